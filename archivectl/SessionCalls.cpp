@@ -1,0 +1,34 @@
+#include "SessionCalls.h"
+
+#include "ModuleState.h"
+#include "RuntimeError.h"
+#include "cFTP.h"
+
+namespace archivectl::session {
+
+namespace {
+
+ftpclient::cFTP& ftp() {
+    ftpclient::cFTP* session = moduleState().ftpSession.get();
+    if (!session) throw platform::RuntimeError(91, "Object variable or With block variable not set");
+    return *session;
+}
+
+}  // namespace
+
+bool SetFTPDirectory(const std::string& folder) { return ftp().SetFTPDirectory(folder); }
+std::string GetFTPDirectory() { return ftp().GetFTPDirectory(); }
+bool FTPUploadFile(const std::string& localPath, const std::string& remoteName) {
+    return ftp().FTPUploadFile(localPath, remoteName);
+}
+bool DeleteFTPFile(const std::string& remoteName) { return ftp().DeleteFTPFile(remoteName); }
+std::int32_t GetFTPFileSize(const std::string& remoteName) { return ftp().GetFTPFileSize(remoteName); }
+std::shared_ptr<ftpclient::cDirList> GetDirectoryListing(const std::string& filter) {
+    ftpclient::cFTP& session = ftp();
+    session.GetDirectoryListing(filter);
+    std::shared_ptr<ftpclient::cDirList> list = session.Directory();
+    return list ? list : std::make_shared<ftpclient::cDirList>();
+}
+
+
+}  // namespace archivectl::session

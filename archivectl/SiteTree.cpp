@@ -1,0 +1,136 @@
+#include "SiteTree.h"
+#include "ListHelpers.h"
+#include "ModuleState.h"
+#include "PathMapper.h"
+#include "Strings.h"
+
+#include <filesystem>
+
+namespace archivectl {
+
+namespace {
+
+std::string collapseSlashes(std::string path) {
+    while (path.find("//") != std::string::npos) path = platform::replaceAll(path, "//", "/");
+    return path;
+}
+
+std::string withoutTrailingSlash(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+// folder is path itself or one of its ancestors (compared by whole folder names).
+bool isFolderPrefix(const std::string& folder, const std::string& path) {
+    const std::string prefix = withoutTrailingSlash(collapseSlashes(folder));
+    if (prefix.empty() || prefix == "/") return true;
+    return path.compare(0, prefix.size(), prefix) == 0 && (path.size() == prefix.size() || path[prefix.size()] == '/');
+}
+
+std::string twoDigits(int n) { return (n >= 0 && n < 10 ? "0" : "") + std::to_string(n); }
+
+std::string trimSlashes(const std::string& text) {
+    const auto first = text.find_first_not_of('/');
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of('/') - first + 1);
+}
+
+}  // namespace
+
+std::string SubjectFolderName(const std::string& subject) {
+    return platform::replaceAll(platform::upperCase(subject), " ", "_");
+}
+
+std::string ArchiveFolderName(const std::string& archive) {
+    return platform::replaceAll(platform::lowerCase(archive), " ", "_");
+}
+
+std::string RemoteRootFor(const std::string& loginFolder, const std::string& sitePath) {
+    std::string root = collapseSlashes("/" + sitePath + "/VL");
+    if (!isFolderPrefix(loginFolder, root)) root = collapseSlashes(loginFolder + "/" + root);
+    return withoutTrailingSlash(root);
+}
+
+std::string RemoteFolder(SiteLevel level, const std::string& subject, const std::string& archive) {
+    const std::string& root = moduleState().remoteRoot;
+    switch (level) {
+        case SiteLevel::Site: return root;
+        case SiteLevel::Images: return root + "/images";
+        case SiteLevel::Subject: return root + "/" + subject;
+        case SiteLevel::Archive: return root + "/" + subject + "/" + archive;
+    }
+    return root;
+}
+
+std::string RemoteDocumentFolder(const std::string& subject, const std::string& archive, const std::string& folder) {
+    return RemoteFolder(SiteLevel::Archive, subject, archive) + "/" + folder;
+}
+
+std::string ControlFolderPath(const std::string& sitePath, const std::string& subject, const std::string& archive,
+                              const std::string& folder) {
+    const std::string path = trimSlashes(sitePath);
+    return (path.empty() ? "" : path + "/") + "VL/" + subject + "/" + archive + "/" + folder;
+}
+
+std::string MirrorFolder(SiteLevel level) {
+    const std::string& program = moduleState().programFolder;
+    switch (level) {
+        case SiteLevel::Site: return program;
+        case SiteLevel::Images: return program + "images\\";
+        case SiteLevel::Subject: return program + "Course\\";
+        case SiteLevel::Archive: return program + "Course\\Archive\\";
+    }
+    return program;
+}
+
+std::string MirrorFile(SiteLevel level, const std::string& fileName) { return MirrorFolder(level) + fileName; }
+
+bool EnsureMirrorFolders() {
+    if (moduleState().programFolder.empty()) return false;
+    std::error_code ec;
+    std::filesystem::create_directories(platform::hostPath(MirrorFolder(SiteLevel::Archive)), ec);
+    return !ec && std::filesystem::is_directory(platform::hostPath(MirrorFolder(SiteLevel::Archive)));
+}
+
+std::string MonthFolderName(int monthIndex, const std::string& year) {
+    return englishMonthNames().at(static_cast<std::size_t>(monthIndex)) + "_" + year;
+}
+
+std::vector<std::string> MonthFolderNames(int startMonth, const std::string& startYear, int endMonth,
+                                          const std::string& endYear) {
+    const std::string endKey = endYear + twoDigits(endMonth);
+    std::string year = startYear;
+    int start = startMonth;
+    std::vector<std::string> names;
+    for (int i = 0; i < 12; ++i) {
+        std::string m = twoDigits(start + i);
+        if (m > "11") {  // past December: the next year begins
+            year = platform::str(platform::val(year) + 1);
+            start -= 12;
+            m = "00";
+        }
+        names.push_back(MonthFolderName(static_cast<int>(platform::val(m)), year));
+        if (!(year + m < endKey)) break;
+    }
+    return names;
+}
+
+std::vector<std::string> CustomFolderNames() {
+    std::vector<std::string> names;
+    const ModuleState& state = moduleState();
+    if (!state.useCustomFolders) return names;
+    for (int j = 1; j <= 12; ++j)
+        if (!state.customFolders[j].empty()) names.push_back(state.customFolders[j]);
+    return names;
+}
+
+const std::vector<std::string>& imagesLevelFiles() {
+    static const std::vector<std::string> files = {
+        "popup.gif",   "title1.jpg",  "get_adobe_reader.gif", "icn_asf.gif", "icn_avi.gif", "icn_bmp.gif",
+        "icn_doc.gif", "icn_exe.gif", "icn_fil.gif",          "icn_gif.gif", "icn_htm.gif", "icn_jpg.gif",
+        "icn_mid.gif", "icn_pdf.gif", "icn_png.gif",          "icn_ppt.gif", "icn_swf.gif", "icn_txt.gif",
+        "icn_wav.gif", "icn_xls.gif", "icn_xml.gif",          "icn_zip.gif"};
+    return files;
+}
+
+}  // namespace archivectl

@@ -1,0 +1,53 @@
+#pragma once
+// The layout of the archive site tree on the FTP server and of the local mirror under the
+// program folder: folder names, remote paths, local mirror folders and the month folders of
+// an archive's date range.
+#include <string>
+#include <vector>
+
+namespace archivectl {
+
+enum class SiteLevel { Site, Images, Subject, Archive };
+
+// S: the subject in upper case with blanks as "_".
+std::string SubjectFolderName(const std::string& subject);
+// A: the archive in lower case with blanks as "_".
+std::string ArchiveFolderName(const std::string& archive);
+
+// The root R of the tree: loginFolder in front of "/" & sitePath & "/VL" unless it is already
+// a prefix, every "//" made "/", no "/" at the end.
+std::string RemoteRootFor(const std::string& loginFolder, const std::string& sitePath);
+// Remote folders below moduleState().remoteRoot: R, R/images, R/S, R/S/A.
+std::string RemoteFolder(SiteLevel level, const std::string& subject = "", const std::string& archive = "");
+// R/S/A/F, the folder of one month or custom folder.
+std::string RemoteDocumentFolder(const std::string& subject, const std::string& archive, const std::string& folder);
+// The rdir of a file-manager control: the site path, "VL", S, A and F joined by "/".
+std::string ControlFolderPath(const std::string& sitePath, const std::string& subject, const std::string& archive,
+                              const std::string& folder);
+
+// Local mirror folders (Windows paths ending in "\"): programFolder, programFolder & "Course\",
+// programFolder & "Course\Archive\". The images level has no mirror; it maps to programFolder & "images\".
+std::string MirrorFolder(SiteLevel level);
+std::string MirrorFile(SiteLevel level, const std::string& fileName);
+// Creates the mirror's folders when missing; false when one cannot be made.
+bool EnsureMirrorFolders();
+
+// "September_2006".
+std::string MonthFolderName(int monthIndex, const std::string& year);
+// The month folders from the start month to the end month, both included, at most 12; an end
+// before or equal to the start gives the start month only. Months are 0-based (0 January).
+std::vector<std::string> MonthFolderNames(int startMonth, const std::string& startYear, int endMonth,
+                                          const std::string& endYear);
+// The document folders of the current archive: the non-empty custom folders when
+// useCustomFolders is set, else nothing (the month folders come from the date range).
+std::vector<std::string> CustomFolderNames();
+
+// The default skin and picture sources in the program folder.
+inline constexpr const char* kDefaultSkinFiles[] = {"logo_.gif", "title1_.jpg", "archivem.css", "archive_.css",
+                                                    "dpat_.gif", "menuchar_.gif"};
+// Files of the images level (R/images and programFolder & "images\").
+const std::vector<std::string>& imagesLevelFiles();
+// The blank page that a new menu level gets.
+inline constexpr const char* kBlankPage = "<html><head><title></title></head><body></body></html>";
+
+}  // namespace archivectl

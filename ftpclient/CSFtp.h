@@ -1,0 +1,31 @@
+#pragma once
+// The secure-FTP wrapper: one per FTP client object. It hands texts to the secure-FTP
+// library as ANSI buffers and reports the library's answer as a Boolean. The library
+// keeps the session between calls; the wrapper has no state of its own.
+#include "SecureFtpLibrary.h"
+
+#include <string>
+
+namespace ftpclient {
+
+class CSFtp {
+public:
+    CSFtp() = default;
+    CSFtp(const CSFtp&) = delete;
+    CSFtp& operator=(const CSFtp&) = delete;
+    // Ends the library's work (FtpExit).
+    ~CSFtp();
+
+    // Texts are passed by reference: a reply buffer (filled with NULs by the caller, its
+    // length the buffer's size) comes back holding the library's reply.
+    bool SFtpCmd(std::string& command, std::string& reply);
+    bool SFtpDir(std::string& command, std::string& reply);
+    bool SFtpPwd(std::string& reply);
+    // The host key is confirmed through the library context. The file-manager library
+    // takes only the result 1 as success, the archive library any nonzero result.
+    bool SFtpConnect(std::string& user, std::string& password, std::string& host, std::string& reply,
+                     sftp::StatusCallback callback);
+    bool SFtpClose(std::string& reply);
+};
+
+}  // namespace ftpclient

@@ -1,0 +1,2 @@
+#include "cDirItem.h"
+// cDirItem is a plain record; this unit keeps the one-file-per-class layout.

@@ -1,0 +1,222 @@
+#include "SecureFtpLibrary.h"
+
+#include "AnsiText.h"
+#include "CommandText.h"
+#include "PageFolder.h"
+#include "SftpCommands.h"
+#include "SftpSession.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace sftp {
+
+namespace detail {
+
+Session& session() {
+    static Session theSession;
+    return theSession;
+}
+
+void Session::close() {
+    if (sftp) sftp_free(sftp);
+    sftp = nullptr;
+    if (ssh) {
+        ssh_disconnect(ssh);
+        ssh_free(ssh);
+    }
+    ssh = nullptr;
+    folder.clear();
+}
+
+std::string joinRemote(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+std::string remotePath(const std::string& operand) {
+    if (operand.empty()) return session().folder;
+    if (operand.front() == '/') return operand;
+    return joinRemote(session().folder, operand);
+}
+
+std::string remoteParent(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return session().folder;
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string remoteName(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string lastError() {
+    Session& s = session();
+    if (!s.sftp) return "not connected";
+    switch (sftp_get_error(s.sftp)) {
+    case SSH_FX_OK: break;
+    case SSH_FX_EOF: return "end of file";
+    case SSH_FX_NO_SUCH_FILE: return "no such file or folder";
+    case SSH_FX_PERMISSION_DENIED: return "permission denied";
+    case SSH_FX_FAILURE: return "the server refused the request";
+    case SSH_FX_BAD_MESSAGE: return "bad message";
+    case SSH_FX_NO_CONNECTION:
+    case SSH_FX_CONNECTION_LOST: return "the connection was lost";
+    case SSH_FX_OP_UNSUPPORTED: return "not supported by the server";
+    case SSH_FX_FILE_ALREADY_EXISTS: return "it already exists";
+    default: return "error " + std::to_string(sftp_get_error(s.sftp));
+    }
+    return ssh_get_error(s.ssh);
+}
+
+}  // namespace detail
+
+namespace {
+
+using detail::session;
+
+// Writes the reply into the caller's buffer, cut to fit and always NUL-terminated.
+void putReply(const std::string& utf8, char* buffer, std::size_t size) {
+    if (!buffer || size == 0) return;
+    const std::string ansi = platform::utf8ToAnsiLossy(utf8);
+    const std::size_t n = std::min(ansi.size(), size - 1);
+    std::memcpy(buffer, ansi.data(), n);
+    buffer[n] = '\0';
+}
+
+std::string text(const char* ansi) { return ansi ? platform::ansiToUtf8(ansi) : std::string(); }
+
+struct HostAndPort {
+    std::string host;
+    unsigned port = 22;
+};
+
+// "name", "name:port" or "[address]:port".
+HostAndPort splitHost(const std::string& site) {
+    HostAndPort result{site};
+    std::string portText;
+    if (!site.empty() && site.front() == '[') {
+        const auto close = site.find(']');
+        if (close != std::string::npos) {
+            result.host = site.substr(1, close - 1);
+            if (close + 1 < site.size() && site[close + 1] == ':') portText = site.substr(close + 2);
+        }
+    } else if (std::count(site.begin(), site.end(), ':') == 1) {
+        const auto colon = site.find(':');
+        result.host = site.substr(0, colon);
+        portText = site.substr(colon + 1);
+    }
+    if (!portText.empty() && std::all_of(portText.begin(), portText.end(), ::isdigit) && portText.size() < 6)
+        result.port = static_cast<unsigned>(std::stoul(portText));
+    return result;
+}
+
+bool openSession(const std::string& user, const std::string& password, const std::string& site,
+                 HostKeyConfirmation confirm, std::string& message) {
+    detail::Session& s = session();
+    const HostAndPort target = splitHost(site);
+    if (target.host.empty()) {
+        message = "No host name was given.";
+        return false;
+    }
+    s.ssh = ssh_new();
+    if (!s.ssh) {
+        message = "Out of memory.";
+        return false;
+    }
+    const std::string knownHosts = detail::knownHostsFile();
+    long timeout = 30;
+    bool processConfig = false;
+    int noDelay = 1;  // each SFTP request is small and waits for its answer
+    ssh_options_set(s.ssh, SSH_OPTIONS_PROCESS_CONFIG, &processConfig);
+    ssh_options_set(s.ssh, SSH_OPTIONS_HOST, target.host.c_str());
+    ssh_options_set(s.ssh, SSH_OPTIONS_PORT, &target.port);
+    ssh_options_set(s.ssh, SSH_OPTIONS_USER, user.c_str());
+    ssh_options_set(s.ssh, SSH_OPTIONS_KNOWNHOSTS, knownHosts.c_str());
+    ssh_options_set(s.ssh, SSH_OPTIONS_GLOBAL_KNOWNHOSTS, "/dev/null");
+    ssh_options_set(s.ssh, SSH_OPTIONS_TIMEOUT, &timeout);
+    ssh_options_set(s.ssh, SSH_OPTIONS_NODELAY, &noDelay);
+
+    if (ssh_connect(s.ssh) != SSH_OK) {
+        message = "Cannot connect to " + site + ": " + ssh_get_error(s.ssh);
+        return false;
+    }
+    if (!detail::verifyHostKey(s.ssh, site, confirm, message)) return false;
+    if (ssh_userauth_password(s.ssh, nullptr, password.c_str()) != SSH_AUTH_SUCCESS) {
+        message = "Access denied for user " + user + " on " + site + ".";
+        return false;
+    }
+    s.sftp = sftp_new(s.ssh);
+    if (!s.sftp || sftp_init(s.sftp) != SSH_OK) {
+        message = "The server offers no SFTP: " + std::string(ssh_get_error(s.ssh));
+        if (s.sftp) sftp_free(s.sftp);
+        s.sftp = nullptr;
+        return false;
+    }
+    char* home = sftp_canonicalize_path(s.sftp, ".");
+    s.folder = home ? home : "/";
+    if (home) ssh_string_free_char(home);
+    message = "Connected to " + site;
+    return true;
+}
+
+}  // namespace
+
+std::int32_t FtpConnect(const char* user, const char* password, const char* host, char* reply,
+                        std::size_t replySize, StatusCallback callback, HostKeyConfirmation confirmHostKey) {
+    detail::Session& s = session();
+    s.close();
+    s.callback = callback;
+    s.status.clear();
+    std::string message;
+    const bool ok = openSession(text(user), text(password), text(host), confirmHostKey, message);
+    if (!ok) s.close();
+    putReply(message, reply, replySize);
+    return ok ? 1 : 0;
+}
+
+std::int32_t FtpCmd(const char* command, char* reply, std::size_t replySize) {
+    detail::Session& s = session();
+    const std::string commandText = text(command);
+    detail::CommandReply result;
+    if (!s.isOpen()) {
+        result = {false, "Not connected."};
+    } else if (auto parsed = parseCommand(commandText)) {
+        result = detail::runCommand(*parsed, replySize);
+    } else {
+        result = {false, "Cannot read the command: " + commandText};
+    }
+    if (result.listing)
+        detail::putListing(result.text, reply, replySize);
+    else
+        putReply(result.text, reply, replySize);
+    return result.ok ? 1 : 0;
+}
+
+std::int32_t FtpDir(const char* command, char* reply, std::size_t replySize) {
+    return FtpCmd(command, reply, replySize);
+}
+
+std::int32_t FtpPwd(char* reply, std::size_t replySize) { return FtpCmd("pwd", reply, replySize); }
+
+std::int32_t FtpGetStatus(char* status, std::size_t statusSize) {
+    putReply(session().status, status, statusSize);
+    return 1;
+}
+
+std::int32_t FtpClose(char* reply, std::size_t replySize) {
+    detail::Session& s = session();
+    const bool wasOpen = s.isOpen();
+    s.close();
+    putReply(wasOpen ? "Connection closed" : "Not connected.", reply, replySize);
+    return 1;
+}
+
+std::int32_t FtpExit() {
+    session().close();
+    session().callback = nullptr;
+    return 1;
+}
+
+}  // namespace sftp

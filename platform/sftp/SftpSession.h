@@ -1,0 +1,42 @@
+#pragma once
+// The library's one session and the helpers its commands share. Internal to platform_sftp.
+#include "SecureFtpLibrary.h"
+
+#include <libssh/libssh.h>
+#include <libssh/sftp.h>
+
+#include <string>
+
+namespace sftp::detail {
+
+struct Session {
+    ssh_session ssh = nullptr;
+    sftp_session sftp = nullptr;
+    std::string folder;               // current remote folder, UTF-8
+    StatusCallback callback = nullptr;
+    std::string status;               // status text, UTF-8
+
+    bool isOpen() const { return sftp != nullptr; }
+    void close();
+};
+
+Session& session();
+
+// The remote path an operand names: as it is when it begins with "/", else below the
+// current folder; an empty operand names the current folder.
+std::string remotePath(const std::string& operand);
+std::string remoteParent(const std::string& path);
+std::string remoteName(const std::string& path);
+std::string joinRemote(const std::string& folder, const std::string& name);
+
+// Why the last SFTP request failed, as a short text.
+std::string lastError();
+
+// Checks the server's host key against the known-hosts file under the environment root;
+// records a new key only when confirm accepts it. False with the reason in message.
+bool verifyHostKey(ssh_session ssh, const std::string& host, HostKeyConfirmation confirm,
+                   std::string& message);
+// The known-hosts file the host keys are checked against.
+std::string knownHostsFile();
+
+}  // namespace sftp::detail

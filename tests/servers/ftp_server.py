@@ -1,0 +1,132 @@
+#!/usr/bin/python3
+"""FTP test server (pyftpdlib) over a folder, on loopback with a free port.
+
+One user with full rights. Passive ports come from the OS; active mode (PORT) works
+for clients on the same host. Prints "READY <port>" once listening; stops on SIGTERM
+or when stdin closes (unless --ignore-stdin).
+
+Fault injection, each applying to every matching command or transfer:
+  --refuse-command CMD     reply 550 to that command (e.g. DELE, RNFR, MKD, RETR)
+  --refuse-path SUBSTR     reply 550 to any command whose argument contains SUBSTR
+  --drop-after-command CMD close the control connection on receiving CMD, no reply
+  --drop-after-bytes N     after N bytes of a file transfer (either direction) abort
+                           the data connection and the session, no reply
+"""
+
+import argparse
+import logging
+import os
+import sys
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import DTPHandler, FTPHandler
+from pyftpdlib.servers import FTPServer
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import lifecycle  # noqa: E402
+
+
+class FaultyDTPHandler(DTPHandler):
+    """Data channel that cuts a file transfer after a set number of bytes."""
+
+    drop_after_bytes = -1
+
+    def _is_file_transfer(self):
+        return self.file_obj is not None
+
+    def _limit_reached(self):
+        return (self.drop_after_bytes >= 0 and self._is_file_transfer()
+                and self.get_transmitted_bytes() >= self.drop_after_bytes)
+
+    def _drop_session(self):
+        # Close the control connection first, so no "426"/"226" reply goes out.
+        cmd_channel = self.cmd_channel
+        cmd_channel.log("test server: dropping session after %d bytes"
+                        % self.get_transmitted_bytes())
+        cmd_channel.close()
+        if not self._closed:
+            self.close()
+
+    def send(self, data):
+        if self.drop_after_bytes >= 0 and self._is_file_transfer():
+            left = self.drop_after_bytes - self.get_transmitted_bytes()
+            if left <= 0:
+                self._drop_session()
+                return 0
+            data = data[:left]
+        sent = DTPHandler.send(self, data)
+        if self._limit_reached():
+            self._drop_session()
+        return sent
+
+    def handle_read(self):
+        DTPHandler.handle_read(self)
+        if not self._closed and self._limit_reached():
+            self._drop_session()
+
+    handle_read_event = handle_read  # the base class binds its own handle_read here
+
+
+class FaultyFTPHandler(FTPHandler):
+    """Control channel that refuses or drops chosen commands."""
+
+    dtp_handler = FaultyDTPHandler
+    use_sendfile = False  # every byte goes through FaultyDTPHandler.send
+    refuse_command = None
+    refuse_path = None
+    drop_after_command = None
+
+    def pre_process_command(self, line, cmd, arg):
+        if self.drop_after_command and cmd == self.drop_after_command:
+            self.log("test server: dropping session on %s" % cmd)
+            self.close()
+            return
+        if self.refuse_command and cmd == self.refuse_command:
+            self.respond("550 %s refused by the test server." % cmd)
+            return
+        if self.refuse_path and arg and self.refuse_path in arg:
+            self.respond("550 Access to \"%s\" refused by the test server." % arg)
+            return
+        FTPHandler.pre_process_command(self, line, cmd, arg)
+
+
+def parse_args():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--root", required=True, help="folder the user sees as /")
+    parser.add_argument("--user", default="teacher")
+    parser.add_argument("--password", default="s3cret-pw")
+    parser.add_argument("--refuse-command", type=str.upper)
+    parser.add_argument("--refuse-path")
+    parser.add_argument("--drop-after-command", type=str.upper)
+    parser.add_argument("--drop-after-bytes", type=int, default=-1)
+    parser.add_argument("--verbose", action="store_true", help="log every command to stderr")
+    lifecycle.add_arguments(parser)
+    return parser.parse_args()
+
+
+def main():
+    args = parse_args()
+    logging.basicConfig(level=logging.DEBUG if args.verbose else logging.WARNING,
+                        stream=sys.stderr)
+    lifecycle.stop_with_parent(args)
+
+    authorizer = DummyAuthorizer()
+    authorizer.add_user(args.user, args.password, os.path.realpath(args.root), perm="elradfmwMT")
+
+    handler = FaultyFTPHandler
+    handler.authorizer = authorizer
+    handler.refuse_command = args.refuse_command
+    handler.refuse_path = args.refuse_path
+    handler.drop_after_command = args.drop_after_command
+    handler.dtp_handler.drop_after_bytes = args.drop_after_bytes
+    handler.banner = "Vellumo test FTP server ready."
+
+    server = FTPServer(("127.0.0.1", 0), handler)
+    server.max_cons = 64
+    lifecycle.announce(server.address[1])
+    server.serve_forever(handle_exit=False)
+
+
+if __name__ == "__main__":
+    lifecycle.run(main)
