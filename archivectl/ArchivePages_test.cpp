@@ -8,6 +8,7 @@
 #include "PrivateTempFolder.h"
 #include "ScriptedDialogs.h"
 #include "SettingsStore.h"
+#include "SiteTree.h"
 #include "SkinUpload.h"
 #include "TestServers.h"
 #include "cFTP.h"
@@ -16,6 +17,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -242,6 +244,25 @@ TEST_F(ServerPagesTest, SkinFilesGoOnlyWhereTheServerHasNone) {
     fs::remove(site / "VL" / "images" / "icn_pdf.gif");
     UploadSkinFiles("A", "/VL/images");
     EXPECT_FALSE(fs::exists(site / "VL" / "images" / "icn_pdf.gif"));  // popup.gif alone decides
+}
+
+TEST(DefaultSkin, ProgramFolderAssetsHoldEveryDefaultFile) {
+    const char* source = std::getenv("VELLUMO_SOURCE");
+    if (!source) source = VELLUMO_SOURCE_DIR;
+    const fs::path program = fs::path(source) / "assets" / "program";
+    for (const char* name : kDefaultSkinFiles) EXPECT_GT(fs::file_size(program / name), 0u) << name;
+    for (const std::string& name : imagesLevelFiles()) EXPECT_GT(fs::file_size(program / "images" / name), 0u) << name;
+    EXPECT_TRUE(fs::exists(program / "instruct.htm"));
+    for (const char* folder : {"titles", "skins", "patterns", "logos", "mchars"})
+        EXPECT_FALSE(fs::is_empty(program / folder)) << folder;
+
+    std::ifstream archiveSheet(program / "archive_.css", std::ios::binary), menuSheet(program / "archivem.css", std::ios::binary);
+    const std::string a{std::istreambuf_iterator<char>(archiveSheet), std::istreambuf_iterator<char>()};
+    const std::string m{std::istreambuf_iterator<char>(menuSheet), std::istreambuf_iterator<char>()};
+    EXPECT_NE(a.find("/*@A*/"), std::string::npos);
+    EXPECT_NE(a.find("/*@M/"), std::string::npos);
+    EXPECT_NE(m.find("/*@A/"), std::string::npos);
+    EXPECT_NE(m.find("/*@M*/"), std::string::npos);
 }
 
 TEST_F(ServerPagesTest, PageGeneratorUploadsItsFilesToTheArchiveFolder) {

@@ -128,6 +128,7 @@ public:
     bool& loginCancelled() override { return loginCancelled_; }
     bool& spaceStop() override { return spaceStop_; }
     std::string& startFolder() override { return startFolder_; }
+    std::string& homeFolder() override { return state_.ftpHome; }
     std::string programDrive() override;
 
     void reconnect() override;

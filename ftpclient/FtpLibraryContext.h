@@ -35,6 +35,9 @@ public:
     virtual bool& loginCancelled() = 0;
     virtual bool& spaceStop() = 0;
     virtual std::string& startFolder() = 0;
+    // Archive control library: the login folder that its connect dialog keeps (ftpHome),
+    // emptied when the connection closes; the file-manager library keeps a dummy.
+    virtual std::string& homeFolder() { return homeFolder_; }
     // Drive letter of the program folder ("C").
     virtual std::string programDrive() = 0;
 
@@ -44,6 +47,9 @@ public:
     virtual WizardProgress* wizardProgress() { return nullptr; }
     // Asks the teacher whether to trust a server's unknown host key.
     virtual bool confirmHostKey(const std::string& host, const std::string& sha256Fingerprint) = 0;
+
+private:
+    std::string homeFolder_;
 };
 
 // The context of the library this code is linked into; a plain default until one is installed.

@@ -122,6 +122,7 @@ bool cFTP::OpenConnection(const std::string& sServer, const std::string& sUser, 
 
 void cFTP::CloseConnection() {
     if (archiveLibrary()) {
+        libraryContext().homeFolder().clear();
         secureCloseConnection();
     } else if (secure_) {
         secureCloseConnection();

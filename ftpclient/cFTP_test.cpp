@@ -280,9 +280,6 @@ TEST_F(cFTPTest, ADroppedSessionFailsTheTransferAndLosesNothing) {
 }
 
 TEST_F(cFTPTest, ADroppedUploadKeepsTheEarlierRemoteFile) {
-    // The test server cuts only downloads so far: a dropAfterBytes upload still completes
-    // there (also with the curl program), so this case waits for the server's fix.
-    GTEST_SKIP() << "the loopback FTP server does not cut uploads yet";
     const std::string remoteData = bytes(400000, 'r'), newData = bytes(400000, 'n');
     writeFile(serverRoot / "doc.bin", remoteData);
     writeFile(local / "new.bin", newData);

@@ -1,13 +1,14 @@
 // sftp_bench: times a 100 MB upload and download over SFTP through our secure-FTP library
-// and through curl against the same server, and prints the times and their ratio.
+// (FtpCmd put and get) and through curl against the same loopback SFTP server in one run,
+// and prints the times and their ratio. Runs in a temporary environment root.
 //
-//   sftp_bench host port user password remote-root-folder [megabytes]
-//
-// The password is read from VELLUMO_SFTP_PASSWORD when the argument is "-". The server's
-// host key must already be in the environment's known-hosts file (curl is run with -k).
+//   sftp_bench [megabytes]
+#include "CommandText.h"
 #include "Environment.h"
 #include "PathMapper.h"
 #include "SecureFtpLibrary.h"
+#include "TempFolder.h"
+#include "TestServers.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -62,15 +63,20 @@ bool sameFile(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+std::string trusted;
+int trustServer(const char*, const char* fingerprint) { return trusted == fingerprint; }
+
 int main(int argc, char** argv) {
-    if (argc < 6) {
-        std::cerr << "usage: sftp_bench host port user password remote-root-folder [megabytes]\n";
-        return 2;
-    }
-    const std::string host = argv[1], port = argv[2], user = argv[3], root = argv[5];
-    std::string password = argv[4];
-    if (password == "-" && std::getenv("VELLUMO_SFTP_PASSWORD")) password = std::getenv("VELLUMO_SFTP_PASSWORD");
-    const std::size_t megabytes = argc > 6 ? std::stoul(argv[6]) : 100;
+    const std::size_t megabytes = argc > 1 ? std::stoul(argv[1]) : 100;
+    testsupport::TempFolder work("sftp-bench");
+    ::setenv("VELLUMO_ROOT", (work.path() + "/env").c_str(), 1);
+    const std::string serverRoot = work.path() + "/server";
+    fs::create_directories(serverRoot);
+    auto server = testsupport::TestServer::start(testsupport::TestServer::Kind::Sftp, serverRoot, {},
+                                                 work.path() + "/host_key");
+    trusted = server->hostKeyFingerprint();
+    const std::string host = server->host(), port = std::to_string(server->port());
+    const std::string user = server->user(), password = server->password();
 
     platform::prepareEnvironment();
     const std::string localWindows = "C:\\bench\\bench.bin", localBack = "C:\\bench\\back.bin";
@@ -81,19 +87,19 @@ int main(int argc, char** argv) {
 
     std::vector<char> reply(8192, '\0');
     const std::string site = host + ":" + port;
-    if (sftp::FtpConnect(user.c_str(), password.c_str(), site.c_str(), reply.data(), reply.size(), [] { return 1; }) != 1) {
+    if (sftp::FtpConnect(user.c_str(), password.c_str(), site.c_str(), reply.data(), reply.size(), [] { return 1; }, trustServer) != 1) {
         std::cerr << "connect: " << reply.data() << "\n";
         return 1;
     }
     auto start = Clock::now();
-    const std::string put = "put \"" + std::string("C:\\\\bench\\\\bench.bin") + "\" \"bench_lib.bin\"";
+    const std::string put = sftp::composeCommand("put ", {localWindows, "bench_lib.bin"});
     if (!sftp::FtpCmd(put.c_str(), reply.data(), reply.size())) {
         std::cerr << "put: " << reply.data() << "\n";
         return 1;
     }
     const double libraryUp = secondsSince(start);
     start = Clock::now();
-    const std::string get = "get \"bench_lib.bin\" \"C:\\\\bench\\\\back.bin\"";
+    const std::string get = sftp::composeCommand("get ", {"bench_lib.bin", localBack});
     if (!sftp::FtpCmd(get.c_str(), reply.data(), reply.size())) {
         std::cerr << "get: " << reply.data() << "\n";
         return 1;
@@ -115,7 +121,6 @@ int main(int argc, char** argv) {
     const double curlDown = secondsSince(start);
     const bool curlIntact = sameFile(local, back);
     run({"curl", "-s", "-S", "-k", "-u", login, "-o", "/dev/null", "-Q", "-rm /bench_curl.bin", url});
-    (void)root;
     fs::remove(back);
     fs::remove(local);
 

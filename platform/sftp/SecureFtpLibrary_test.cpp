@@ -202,6 +202,7 @@ TEST_F(SecureFtpLibraryTest, RepliesNeverOverflowAndListingsEndAtAWholeLine) {
     ASSERT_LT(cut.size(), 64u);
     EXPECT_EQ(cut.substr(cut.size() - 2), "\r\n");
     EXPECT_EQ(std::string(small + 64, 8), std::string(8, '#'));
+    std::fill(std::begin(small), std::end(small), '#');
     EXPECT_EQ(sftp::FtpCmd("pwd", small, 1), 1);
     EXPECT_EQ(small[0], '\0');
     EXPECT_EQ(small[1], '#');
@@ -226,7 +227,7 @@ TEST_F(SecureFtpLibraryTest, TransfersReportProgressAndStopOnRequest) {
     EXPECT_EQ(command("put ", {"C:\\docs\\big.zip", "page.zip"}), 0);
     EXPECT_EQ(std::string(reply), "Stopped");
     ASSERT_EQ(statusTexts.size(), 4u);  // three, then once more to hear "Stopped"
-    EXPECT_EQ(statusTexts.back().rfind("Stopped page.zip,", 0), 0u) << statusTexts.back();
+    EXPECT_EQ(statusTexts.back().rfind("Stopped big.zip,", 0), 0u) << statusTexts.back();
     EXPECT_EQ(readFile(serverRoot / "page.zip"), good);
     EXPECT_EQ(std::distance(fs::directory_iterator(serverRoot), fs::directory_iterator()), 2);
 

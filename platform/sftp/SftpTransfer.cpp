@@ -23,7 +23,7 @@ constexpr std::size_t kBlock = 32 * 1024;
 // limit is just below 256 KB) makes the download go on with requests of that size.
 constexpr std::uint32_t kReadRequest = 255 * 1024;
 // Read requests kept in flight on a download.
-constexpr std::size_t kReadAhead = 8;
+constexpr std::size_t kReadAhead = 16;
 // Bytes per SFTP write request on an upload: one request waits for its answer, so
 // large requests keep the number of round trips down; within every server's limit.
 constexpr std::size_t kWriteChunk = 128 * 1024;

@@ -160,7 +160,7 @@ TEST_F(BrowserTest, UpdatePageDrivesTheHostedControl) {
     EXPECT_EQ(evaluate(browser, "document.getElementById('VLFtp1').vl").toInt(), 1);
     EXPECT_EQ(evaluate(browser, "try{document.getElementById('VLFtp1').clicks=3;'no'}catch(e){e.number}").toInt(), 438);
 
-    const QString shots = qEnvironmentVariable("VELLUMO_BUILD", QDir::tempPath()) + "/screenshots";
+    const QString shots = VELLUMO_SCREENSHOTS;
     QDir().mkpath(shots);
     QTest::qWait(300);
     EXPECT_TRUE(window.grab().save(shots + "/update-page-hosted-control.png"));
