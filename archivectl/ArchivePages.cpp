@@ -221,7 +221,7 @@ bool GenArchivePage(const std::string& subject, const std::string& archive, cons
 void UploadUpdatePage(const std::string& subject, const std::string& archive) {
     ModuleState& state = moduleState();
     try {
-        PrivateTempFolder folder;
+        platform::PrivateTempFolder folder;
         const std::string temp = folder.file(platform::FileSystemObject::GetTempName());
         const std::string remoteFolder = "/" + state.remoteRoot + "/" + subject + "/" + archive + "/";
         const struct {

@@ -93,7 +93,7 @@ TEST(RebuildTexts, TitleDropsTheSubjectsTrailingNumber) {
 TEST_F(PageWriterTest, PrivateTempFolderIsTheOwnersAloneAndGoesAway) {
     std::string host;
     {
-        PrivateTempFolder folder;
+        platform::PrivateTempFolder folder;
         host = platform::hostPath(folder.path());
         struct stat info {};
         ASSERT_EQ(::stat(host.c_str(), &info), 0);

@@ -1,6 +1,9 @@
 #include "LockedFile.h"
+#include "Environment.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <string_view>
 
@@ -35,7 +38,18 @@ private:
 
 // The lock lives in a file of its own: a rewrite renames a new inode over the data file,
 // and a lock held on the old inode would no longer exclude anyone.
-std::string lockPath(const std::string& path) { return path + ".lock"; }
+// Lock files stay out of the emulated folders (where file lists would show them): they live
+// under the environment root, named after the data file's absolute host path.
+std::string lockPath(const std::string& path) {
+    std::error_code ec;
+    const std::string absolute = std::filesystem::absolute(path, ec).lexically_normal().string();
+    const std::size_t hash = std::hash<std::string>{}(absolute);
+    char name[32];
+    std::snprintf(name, sizeof name, "%016zx.lock", hash);
+    const std::string folder = environmentRoot() + "/locks";
+    std::filesystem::create_directories(folder, ec);
+    return folder + "/" + name;
+}
 
 int openLockFile(const std::string& path, unsigned mode) {
     return ::open(lockPath(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, static_cast<mode_t>(mode));

@@ -196,7 +196,7 @@ TEST_F(ProfileTest, LockedFileCreatesFoldersAndLeavesNoTemporaryFiles) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(root_ + "/a/b")) names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"data.txt", "data.txt.lock"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"data.txt"}));  // no temporary file, no lock file beside it
 }
 
 TEST_F(ProfileTest, TwoProcessesWritingAtOnceLoseNoKeys) {

@@ -4,7 +4,7 @@
 // everything in it when the object goes.
 #include <string>
 
-namespace archivectl {
+namespace platform {
 
 class PrivateTempFolder {
 public:
@@ -24,4 +24,4 @@ private:
     std::string windowsPath_;
 };
 
-}  // namespace archivectl
+}  // namespace platform

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace archivectl {
+namespace platform {
 
 namespace fs = std::filesystem;
 
@@ -29,4 +29,4 @@ PrivateTempFolder::~PrivateTempFolder() {
     fs::remove_all(hostPath_, ec);
 }
 
-}  // namespace archivectl
+}  // namespace platform
