@@ -1,5 +1,6 @@
 #include "cFTP.h"
 
+#include "CSFtp.h"
 #include "FileSystemObject.h"
 #include "FtpConnection.h"
 #include "FtpErrors.h"
@@ -68,7 +69,7 @@ std::string remoteTempName(const std::string& sRemote) {
 
 }  // namespace
 
-cFTP::cFTP() {
+cFTP::cFTP() : secureFtp_(std::make_unique<CSFtp>()) {
     if (!archiveLibrary()) libraryContext().startFolder().clear();
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform::ftp {
 class InternetSession;
@@ -20,6 +21,8 @@ class FtpFile;
 }  // namespace platform::ftp
 
 namespace ftpclient {
+
+class CSFtp;
 
 class cFTP {
 public:
@@ -96,6 +99,9 @@ private:
     bool secureSetFTPDirectory(const std::string& sDir);
     std::int32_t secureGetFTPFileSize(const std::string& sFile);
     std::shared_ptr<cDirList> secureGetDirectoryListing(const std::string& sFilter);
+    // One secure command; false without sending when an operand cannot travel in a command text.
+    bool secureCommand(const std::string& keyword, const std::vector<std::string>& operands,
+                       std::size_t replySize, std::string& reply, const std::string& context);
 
     std::unique_ptr<platform::ftp::InternetSession> internet_;
     std::unique_ptr<platform::ftp::FtpConnection> connection_;
@@ -105,6 +111,7 @@ private:
     std::string lastErrorText_;
     std::shared_ptr<cDirList> lastListing_;
     bool secure_ = false;
+    std::unique_ptr<CSFtp> secureFtp_;
 };
 
 }  // namespace ftpclient
