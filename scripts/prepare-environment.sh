@@ -16,7 +16,9 @@ cp -a "$build/bin/." "$program/"
   /d 'C:\Program Files\Vellumo\Vellumo.exe' /f
 "$program/reg" add 'HKLM\Software\Microsoft\Windows\CurrentVersion\App Paths\Vellumo.exe' /v Path \
   /d 'C:\Program Files\Vellumo\' /f
+# The component libraries register themselves; the platform's own libraries are no components.
 for library in "$program"/lib*.so; do
+  case "$(basename "$library")" in libplatform_*) continue ;; esac
   [ -e "$library" ] && "$program/regsvr" /s "$library"
 done
 echo "Environment root prepared: $root"

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, prepares the environment root and starts Vellumo.
+# Installs what is missing, builds, prepares the environment root and starts Vellumo against
+# a local demo site (FTP, SFTP and HTTP on loopback over one folder; the login is printed).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
 "$top/scripts/build.sh"
 "$top/scripts/prepare-environment.sh"
-root=${VELLUMO_ROOT:-$HOME/.local/share/vellumo}
-program="$root/drive_c/Program Files/Vellumo/Vellumo"
+export VELLUMO_ROOT=${VELLUMO_ROOT:-$HOME/.local/share/vellumo}
+program="$VELLUMO_ROOT/drive_c/Program Files/Vellumo/Vellumo"
 if [ ! -x "$program" ]; then
-  echo "The main program is not built yet: the environment is prepared, nothing more to start."
-  exit 0
+  echo "The main program was not built: $program is missing." >&2
+  exit 1
 fi
-exec "$program"
+# The servers stop when the program ends.
+exec "$top/scripts/demo-site.sh" "$program"

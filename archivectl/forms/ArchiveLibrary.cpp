@@ -1,0 +1,37 @@
+#include "ArchiveLibrary.h"
+#include "frmMsg.h"
+
+#include "MenuPages.h"
+#include "ModuleState.h"
+
+#include "Forms.h"
+#include "LibraryVersion.h"
+#include "MessageBox.h"
+#include "ScriptingSupport.h"
+
+namespace archivectl {
+
+bool ConfirmHostKey(const std::string& host, const std::string& sha256Fingerprint) {
+    const std::string prompt = "The server " + host + " is not known yet." + "\r\n" +
+                               "Its host key has the SHA-256 fingerprint" + "\r\n" + sha256Fingerprint + "\r\n\r\n" +
+                               "Do you trust this server and want to connect?";
+    return platform::MsgBox(prompt, platform::vbYesNo | platform::vbQuestion | platform::vbDefaultButton2,
+                            "Unknown Host Key") == platform::vbYes;
+}
+
+void StartArchiveLibrary() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    ftpclient::ensureLibraryStarted();
+    installLibraryContext();
+    InstallMenuPageHooks();
+    ArchiveLibraryContext& context = archiveLibraryContext();
+    context.reconnectHook = [] { platform::ui::Forms::get<frmMsg>().Connect(); };
+    context.confirmHostKeyHook = &ConfirmHostKey;
+    ftpclient::setLibraryVersion({"MVVellumoFtp", ftpclient::libraryVersion().major, ftpclient::libraryVersion().minor,
+                                  ftpclient::libraryVersion().revision, "Vellumo archive control", "Copyright Vellumo",
+                                  "Vellumo", "Vellumo", "Creates and maintains course archives on a web site."});
+}
+
+}  // namespace archivectl

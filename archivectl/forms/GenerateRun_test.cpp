@@ -1,0 +1,288 @@
+// Generate and Preview driven as a teacher would: the archive control hosted in a window, an
+// archive made with Create, then Generate (or Preview) pressed on the site creation form,
+// against a loopback FTP server whose folder an HTTP server serves as the school's web site.
+#include "GenerateRun.h"
+#include "VellumoFtp.h"
+#include "frmCreate.h"
+#include "frmViewer.h"
+#include "ListCombo.h"
+
+#include "ModuleState.h"
+#include "ProgramFolderFixture.h"
+#include "ScriptedDialogs.h"
+#include "TestServers.h"
+
+#include "Forms.h"
+#include "PathMapper.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <curl/curl.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+
+namespace fs = std::filesystem;
+using archivectl::frmCreate;
+using archivectl::moduleState;
+using platform::ui::Forms;
+using testsupport::TestServer;
+using archivectl::VellumoFtpFace;
+
+namespace {
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The body of a page fetched over HTTP; "" when the fetch failed.
+std::string fetch(const std::string& url) {
+    std::string body;
+    CURL* curl = curl_easy_init();
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t n, void* out) {
+        static_cast<std::string*>(out)->append(data, size * n);
+        return size * n;
+    });
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    const CURLcode result = curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
+    return result == CURLE_OK ? body : std::string();
+}
+
+// Every file below a folder with its size and modification time.
+std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>> snapshot(const fs::path& folder) {
+    std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[entry.path().string()] = {entry.file_size(), entry.last_write_time()};
+    return files;
+}
+
+class GenerateRunTest : public archivectl::test::ProgramFolderTest {
+protected:
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        site = fs::path(root()) / "site";
+        fs::create_directories(site);
+        ftp = TestServer::start(TestServer::Kind::Ftp, site.string());
+        http = TestServer::start(TestServer::Kind::Http, site.string());
+        webAddress = "http://127.0.0.1:" + std::to_string(http->port());
+    }
+    void TearDown() override {
+        moduleState().ftpSession.reset();
+        ftp.reset();
+        http.reset();
+        ProgramFolderTest::TearDown();
+    }
+
+    // Presses one of the control's buttons, lets act work on the site creation form it
+    // shows, then presses Exit.
+    void withForm(QPushButton* archivectl::VellumoFtpFace::*button, const std::function<void(frmCreate&)>& act) {
+        QTimer::singleShot(0, host.get(), [&] {
+            frmCreate& form = Forms::get<frmCreate>();
+            act(form);
+            form.cmdExit->click();
+        });
+        (control->faceWidget()->*button)->click();
+        EXPECT_FALSE(Forms::isLoaded<frmCreate>());
+    }
+
+    void hostControl() {
+        control = std::make_unique<archivectl::VellumoFtp>();
+        host = std::make_unique<QWidget>();
+        control->face()->setParent(host.get());
+        host->show();
+    }
+    void releaseControl() {
+        control->face()->setParent(nullptr);
+        control.reset();
+        host.reset();
+    }
+
+    // A new archive of subject MATH_101 from November 2006 to February 2007.
+    void createArchive() {
+        withForm(&VellumoFtpFace::cmdCreate, [&](frmCreate& form) {
+            form.txtTid->setText("Central");
+            form.txtDept->setText("sci");
+            form.cbDir->setText("math 101");
+            form.cbDir_Validate();
+            form.cbarch->setText("Fall Term");
+            form.cbarch_Validate();
+            form.txtInstr->setText("Mr. Ray");
+            for (auto [list, text] : {std::pair{form.cbStartMonth, "November"}, {form.cbStartYear, "2006"},
+                                      {form.cbEndMonth, "February"}, {form.cbEndYear, "2007"}})
+                list->setListIndex(list->findText(text));
+            form.txtFtp->setText(QString::fromStdString(ftp->host() + ":" + std::to_string(ftp->port())));
+            form.txtUserid->setText(QString::fromStdString(ftp->user()));
+            form.txtPwd->setText(QString::fromStdString(ftp->password()));
+            form.txtBurl->setText(QString::fromStdString(webAddress));
+            form.cmdGo->click();
+        });
+        ASSERT_TRUE(fs::exists(archive() / "November_2006"));
+    }
+
+    fs::path archive() const { return site / "VL" / "MATH_101" / "fall_term"; }
+    static fs::path mirror(const std::string& file) {
+        return platform::hostPath(std::string(archivectl::test::kProgramFolder) + file);
+    }
+
+    fs::path site;
+    std::string webAddress;
+    std::unique_ptr<TestServer> ftp;
+    std::unique_ptr<TestServer> http;
+    std::unique_ptr<archivectl::VellumoFtp> control;
+    std::unique_ptr<QWidget> host;
+};
+
+TEST_F(GenerateRunTest, GenerateWritesThePagesIntoTheMirrorAndOntoTheWebSite) {
+    vellumo::test::ScopedScriptedDialogs dialogs;
+    hostControl();
+    createArchive();
+    std::ofstream(archive() / "November_2006" / "worksheet_1.pdf") << "%PDF-1.4\n";
+    std::ofstream(archive() / "January_2007" / "unit test.doc") << "doc\n";
+    fs::remove(mirror("Course\\Archive\\index.htm"));
+
+    dialogs->clear();
+    withForm(&VellumoFtpFace::cmdGenPage, [&](frmCreate& form) {
+        EXPECT_EQ(form.cbDir->text(), "MATH_101");
+        EXPECT_EQ(form.cbarch->text(), "fall_term");
+        form.chkMainM->setChecked(true);
+        form.chkArchM->setChecked(true);
+        EXPECT_TRUE(form.chkArch->isChecked());
+        form.cmdGo->click();
+        EXPECT_TRUE(form.cmdGo->isEnabled());
+        EXPECT_TRUE(form.cmdView->isEnabled());
+        EXPECT_FALSE(form.FrMsg->isVisible());
+    });
+    releaseControl();
+    ASSERT_FALSE(dialogs->boxes().empty());
+    EXPECT_EQ(dialogs->last().prompt, "Done.");
+    EXPECT_EQ(dialogs->last().style, platform::vbInformation);
+    EXPECT_EQ(dialogs->last().title, "Genarate Vellumo Pages");
+
+    // The archive index page, in the mirror and fetched from the web site, has the four
+    // month folders of the range and the documents in them.
+    const std::string local = readFile(mirror("Course\\Archive\\index.htm"));
+    const std::string index = fetch(webAddress + "/VL/MATH_101/fall_term/index.htm");
+    ASSERT_FALSE(index.empty());
+    EXPECT_EQ(index, local);
+    for (const char* folder : {"November 2006", "December 2006", "January 2007", "February 2007", "worksheet_1.pdf",
+                               "unit test.doc"})
+        EXPECT_NE(index.find(folder), std::string::npos) << folder;
+    EXPECT_LT(index.find("November 2006"), index.find("February 2007"));
+
+    // The update page has a file-manager control per folder; its init script names them.
+    const std::string update = fetch(webAddress + "/VL/MATH_101/fall_term/update.htm");
+    EXPECT_EQ(update, readFile(mirror("Course\\Archive\\update.htm")));
+    EXPECT_NE(update.find("VLFtp4"), std::string::npos);
+    EXPECT_EQ(update.find("VLFtp5"), std::string::npos);
+    const std::string init = fetch(webAddress + "/VL/MATH_101/fall_term/init.js");
+    for (const char* folder : {"November_2006", "December_2006", "January_2007", "February_2007"})
+        EXPECT_NE(init.find(std::string("VL/MATH_101/fall_term/") + folder), std::string::npos) << folder;
+
+    // The menus of the ticked levels replace the blank pages of the Create run.
+    const std::string mainMenu = fetch(webAddress + "/VL/index.htm");
+    EXPECT_NE(mainMenu.find("MATH_101"), std::string::npos);
+    EXPECT_EQ(mainMenu, readFile(mirror("index.htm")));
+    EXPECT_NE(fetch(webAddress + "/VL/MATH_101/index.htm").find("fall_term"), std::string::npos);
+}
+
+TEST_F(GenerateRunTest, PreviewWritesTheMirrorOnlyAndOpensTheViewer) {
+    vellumo::test::ScopedScriptedDialogs dialogs;
+    hostControl();
+    createArchive();
+    const auto before = snapshot(site);
+    for (const char* page : {"index.htm", "Course\\index.htm", "Course\\Archive\\index.htm", "Course\\Archive\\update.htm"})
+        fs::remove(mirror(page));
+
+    dialogs->clear();
+    bool viewerShown = false;
+    withForm(&VellumoFtpFace::cmdGenPage, [&](frmCreate& form) {
+        form.chkMainM->setChecked(true);
+        form.chkArchM->setChecked(true);
+        QTimer::singleShot(0, [&] {
+            auto& viewer = Forms::get<archivectl::frmViewer>();
+            viewerShown = viewer.isVisible();
+            EXPECT_TRUE(moduleState().previewMode);
+            EXPECT_TRUE(viewer.chkpopup->isHidden());
+            EXPECT_TRUE(viewer.cbSubject->isHidden());
+            EXPECT_FALSE(viewer.cmdMainM->isHidden());
+            const QString shots = VELLUMO_SCREENSHOTS;
+            QDir().mkpath(shots);
+            viewer.grab().save(shots + "/viewer-preview.png");
+            viewer.cmdExit->click();
+        });
+        archivectl::PreviewRun(form);
+        EXPECT_FALSE(moduleState().previewMode);
+        EXPECT_TRUE(form.FrData->isEnabled());
+    });
+    releaseControl();
+    EXPECT_TRUE(viewerShown);
+    EXPECT_TRUE(dialogs->boxes().empty());  // no "Done."
+    EXPECT_EQ(snapshot(site), before);      // nothing uploaded or deleted
+
+    for (const char* page : {"index.htm", "Course\\index.htm", "Course\\Archive\\index.htm", "Course\\Archive\\update.htm"})
+        EXPECT_TRUE(fs::exists(mirror(page))) << page;
+    EXPECT_NE(readFile(mirror("index.htm")).find("MATH_101"), std::string::npos);
+    EXPECT_NE(readFile(mirror("Course\\Archive\\index.htm")).find("<div id=\"main\">"), std::string::npos);
+}
+
+TEST_F(GenerateRunTest, OnlyBlankUncheckedPutsTheBlankPageAtEveryLevel) {
+    vellumo::test::ScopedScriptedDialogs dialogs;
+    hostControl();
+    createArchive();
+    std::ofstream(site / "VL" / "index.xml") << "<old/>";
+    std::ofstream(archive() / "update.xml") << "<old/>";
+
+    dialogs->clear();
+    withForm(&VellumoFtpFace::cmdGenPage, [&](frmCreate& form) {
+        form.chkArch->setChecked(false);
+        form.chkMenu->setChecked(true);
+        form.cmdGo->click();
+    });
+    releaseControl();
+    ASSERT_FALSE(dialogs->boxes().empty());
+    EXPECT_EQ(dialogs->last().prompt, "Archive pages have been created.");
+    EXPECT_EQ(dialogs->last().title, "Generate Vellumo Pages");
+    const std::string blank = "<html><head><title></title></head><body></body></html>\r\n";
+    for (const fs::path& page : {site / "VL" / "index.htm", site / "VL" / "MATH_101" / "index.htm",
+                                 archive() / "index.htm", archive() / "update.htm"})
+        EXPECT_EQ(readFile(page), blank) << page;
+    EXPECT_FALSE(fs::exists(site / "VL" / "index.xml"));
+    EXPECT_FALSE(fs::exists(archive() / "update.xml"));
+    EXPECT_EQ(readFile(mirror("Course\\Archive\\update.htm")), blank);
+}
+
+TEST_F(GenerateRunTest, AMissingMonthFolderStopsWithTheArchiveError) {
+    vellumo::test::ScopedScriptedDialogs dialogs;
+    hostControl();
+    createArchive();
+    fs::remove_all(archive() / "December_2006");
+    const std::string indexBefore = readFile(archive() / "index.htm");
+
+    dialogs->clear();
+    withForm(&VellumoFtpFace::cmdGenPage, [&](frmCreate& form) {
+        form.cmdGo->click();
+        EXPECT_FALSE(form.cmdGo->isEnabled());  // the teacher leaves with Exit
+    });
+    releaseControl();
+    ASSERT_FALSE(dialogs->boxes().empty());
+    EXPECT_EQ(dialogs->last().prompt, "Error in folders on server.\r\nPlease re-create the archive folders.");
+    EXPECT_EQ(dialogs->last().style, platform::vbCritical);
+    EXPECT_EQ(dialogs->last().title, "Archive Error");
+    EXPECT_EQ(readFile(archive() / "index.htm"), indexBefore);
+}
+
+}  // namespace

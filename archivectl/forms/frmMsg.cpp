@@ -1,0 +1,182 @@
+#include "frmMsg.h"
+#include "Pictures.h"
+
+#include "ModuleState.h"
+#include "SettingsStore.h"
+
+#include "CryptClient.h"
+#include "FormTimer.h"
+#include "MessageBox.h"
+#include "Profile.h"
+#include "RuntimeError.h"
+#include "Screen.h"
+#include "Strings.h"
+#include "Twips.h"
+#include "cFTP.h"
+
+#include <QLabel>
+
+namespace archivectl {
+
+namespace {
+
+const char* const kConnectionFailed = "Connection Failed.\r\nPlease try again later.";
+const char* const kRootInvalid = "The root directory is invalid.\r\nPlease change the Ftpsite value.";
+
+// "//" made "/" in two passes, as a path is normalised here.
+std::string collapseSlashes(std::string path) {
+    for (int pass = 0; pass < 2; ++pass) path = platform::replaceAll(path, "//", "/");
+    return path;
+}
+
+void pointersToDefault(QWidget* dialog) {
+    platform::ui::setMousePointer(platform::ui::vbDefault);
+    dialog->unsetCursor();
+}
+
+// The site text stored for the subject, decrypted; "" when none is stored or it cannot be read.
+std::string storedSiteText(const std::string& subject, const std::string& key) {
+    const std::string stored =
+        platform::GetPrivateProfileString(subject, "ftpSite", "--", 255, kSettingsFile);
+    if (stored == "--" || stored.empty()) return "";
+    ModuleState& state = moduleState();
+    try {
+        if (!state.cryptObject) state.cryptObject = mvcrypt::createCMVCrypt();
+        return state.cryptObject->DecryptText(stored, key);
+    } catch (const std::exception&) {
+        return "";
+    }
+}
+
+}  // namespace
+
+SiteSplit SplitSiteText(const std::string& siteText) {
+    SiteSplit split;
+    std::string text = siteText;
+    const bool hasSlash = text.find('/') != std::string::npos;
+    // "H/www/" names the same site as "H/www", and "H/" the same as "H".
+    while (!text.empty() && text.back() == '/') text.pop_back();
+    const std::size_t slash = text.find('/');
+    std::string root;
+    if (slash != std::string::npos) {
+        split.host = text.substr(0, slash);
+        root = text.substr(slash + 1) + "/VL";
+    } else {
+        if (hasSlash) split.host = text;
+        root = "VL";
+    }
+    split.remoteRoot = collapseSlashes("/" + root);
+    return split;
+}
+
+std::string FolderAboveRoot(const std::string& remoteRoot) {
+    const std::size_t at = remoteRoot.rfind("/VL");
+    if (at == std::string::npos) return "";
+    // VL directly in the server's root folder.
+    if (at == 0) return "/";
+    return remoteRoot.substr(0, remoteRoot.size() - 3);
+}
+
+frmMsg::frmMsg() : Form("frmMsg") {
+    setCaption("Status");
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setClientSizeTwips(3780, 300);
+    setCursor(Qt::WaitCursor);
+
+    Label1 = new QLabel("     Busy...", this);
+    Label1->setObjectName("Label1");
+    QFont font("MS Sans Serif");
+    font.setPointSizeF(8.25);
+    font.setBold(true);
+    Label1->setFont(font);
+    platform::ui::setForeColor(Label1, 0x000000FF);
+    platform::ui::placeTwips(Label1, 30, 30, 3720, 240);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName("Image1");
+    Image1->setPixmap(lockPicture());
+    platform::ui::placeTwips(Image1, 1440, 0, 240, 240);
+    Image1->hide();
+
+    Timer1 = new platform::ui::FormTimer("Timer1", this);
+    Timer1->setEnabled(false);
+    Timer1->setInterval(0);
+    Timer1->onTimer([this] { timerTick(); });
+}
+
+void frmMsg::showEvent(QShowEvent* event) {
+    Form::showEvent(event);
+    if (parentWidget()) centreOver(parentWidget());
+    Timer1->setInterval(1000);
+    Timer1->setEnabled(true);
+}
+
+void frmMsg::timerTick() {
+    // Once per showing: the attempt blocks and may show a message meanwhile.
+    Timer1->setInterval(0);
+    Timer1->setEnabled(false);
+    Image1->setVisible(moduleState().secureFtp);
+    Label1->setText("  Connecting...");
+    Label1->repaint();
+    Connect();
+}
+
+void frmMsg::Connect() {
+    ModuleState& state = moduleState();
+    std::string key;
+    try {
+        key = settingsKey();
+    } catch (const std::exception&) {
+    }
+    Image1->setVisible(state.secureFtp);
+
+    std::string site;
+    if (!state.currentSubject.empty()) site = storedSiteText(state.currentSubject, key);
+    if (site.empty()) site = state.ftpHost;
+
+    const SiteSplit split = SplitSiteText(site);
+    if (!split.host.empty()) {
+        state.ftpHost = split.host;
+        state.siteText = split.host;
+    }
+    std::string root = split.remoteRoot;
+
+    try {
+        platform::ui::setMousePointer(platform::ui::vbHourglass);
+        setCursor(Qt::WaitCursor);
+        if (!state.ftpSession) throw platform::RuntimeError(91, "Object variable or With block variable not set");
+        state.ftpSession->secure(state.secureFtp);
+        if (!state.ftpSession->OpenConnection(state.ftpHost, state.ftpUser, state.ftpPassword)) {
+            pointersToDefault(this);
+            platform::MsgBox(kConnectionFailed, platform::vbCritical, "Login Error");
+            state.connectFailed = true;
+            unload();
+            return;
+        }
+        state.ftpHome = state.ftpSession->GetFTPDirectory();
+        if (root.rfind(state.ftpHome, 0) != 0) root = collapseSlashes(state.ftpHome + root);
+        state.remoteRoot = root;
+        state.connectFailed = false;
+
+        const std::string above = FolderAboveRoot(root);
+        state.ftpSession->SetFTPDirectory(above);
+        if (above.empty() || state.ftpSession->GetFTPDirectory() != above) {
+            pointersToDefault(this);
+            platform::MsgBox(kRootInvalid, platform::vbCritical, "Ftpsite Parameter Error");
+            state.connectFailed = true;
+            state.ftpSession.reset();
+            unload();
+            return;
+        }
+        pointersToDefault(this);
+        unload();
+    } catch (const std::exception& failure) {
+        pointersToDefault(this);
+        platform::MsgBox(failure.what(), platform::vbOKOnly, "");
+        state.connectFailed = true;
+        state.ftpSession.reset();
+        unload();
+    }
+}
+
+}  // namespace archivectl
