@@ -19,6 +19,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFrame>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -224,7 +226,7 @@ TEST_F(GenerateRunTest, PreviewWritesTheMirrorOnlyAndOpensTheViewer) {
             viewer.grab().save(shots + "/viewer-preview.png");
             viewer.cmdExit->click();
         });
-        archivectl::PreviewRun(form);
+        form.cmdView->click();  // the Preview button
         EXPECT_FALSE(moduleState().previewMode);
         EXPECT_TRUE(form.FrData->isEnabled());
     });

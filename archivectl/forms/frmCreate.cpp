@@ -327,6 +327,9 @@ void frmCreate::connectHandlers() {
     connect(cmdExit, &QPushButton::clicked, this, [this] {
         if (!validation_->refused()) cmdExit_Click();
     });
+    connect(cmdView, &QPushButton::clicked, this, [this] {
+        if (!validation_->refused()) PreviewRun(*this);
+    });
     connect(Image2, &QToolButton::clicked, this, [this] { Image2_Click(); });
     connect(IMgB1, &QToolButton::clicked, this, [this] { IMgB1_Click(); });
     connect(IMgB2, &QToolButton::clicked, this, [this] { IMgB2_Click(); });

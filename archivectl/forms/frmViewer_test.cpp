@@ -306,6 +306,7 @@ TEST_F(ViewerTest, PreviewButtonsOpenTheMirrorPagesInTheBrowserProgram) {
     moduleState().previewMode = true;
     frmViewer& viewer = Forms::get<frmViewer>();
     EXPECT_TRUE(viewer.lblCourse->isHidden());
+    ASSERT_TRUE(showsHelpPage(viewer));  // its completed navigation would take the refresh
     struct Case {
         QPushButton* button;
         const char* page;
