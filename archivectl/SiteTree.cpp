@@ -96,12 +96,12 @@ std::string MonthFolderName(int monthIndex, const std::string& year) {
     return englishMonthNames().at(static_cast<std::size_t>(monthIndex)) + "_" + year;
 }
 
-std::vector<std::string> MonthFolderNames(int startMonth, const std::string& startYear, int endMonth,
-                                          const std::string& endYear) {
+std::vector<RangeMonth> MonthRange(int startMonth, const std::string& startYear, int endMonth,
+                                   const std::string& endYear) {
     const std::string endKey = endYear + twoDigits(endMonth);
     std::string year = startYear;
     int start = startMonth;
-    std::vector<std::string> names;
+    std::vector<RangeMonth> months;
     for (int i = 0; i < 12; ++i) {
         std::string m = twoDigits(start + i);
         if (m > "11") {  // past December: the next year begins
@@ -109,9 +109,17 @@ std::vector<std::string> MonthFolderNames(int startMonth, const std::string& sta
             start -= 12;
             m = "00";
         }
-        names.push_back(MonthFolderName(static_cast<int>(platform::val(m)), year));
+        months.push_back({static_cast<int>(platform::val(m)), year});
         if (!(year + m < endKey)) break;
     }
+    return months;
+}
+
+std::vector<std::string> MonthFolderNames(int startMonth, const std::string& startYear, int endMonth,
+                                          const std::string& endYear) {
+    std::vector<std::string> names;
+    for (const RangeMonth& m : MonthRange(startMonth, startYear, endMonth, endYear))
+        names.push_back(MonthFolderName(m.month, m.year));
     return names;
 }
 

@@ -34,8 +34,17 @@ bool EnsureMirrorFolders();
 
 // "September_2006".
 std::string MonthFolderName(int monthIndex, const std::string& year);
-// The month folders from the start month to the end month, both included, at most 12; an end
-// before or equal to the start gives the start month only. Months are 0-based (0 January).
+// One month of an archive's date range: month 0-based (0 January) and its year.
+struct RangeMonth {
+    int month;
+    std::string year;
+};
+// The months from the start month to the end month, both included, at most 12, rolling over
+// into the next year after December; an end before or equal to the start gives the start
+// month only. Months are 0-based (0 January).
+std::vector<RangeMonth> MonthRange(int startMonth, const std::string& startYear, int endMonth,
+                                   const std::string& endYear);
+// The folder names of MonthRange, named by MonthFolderName.
 std::vector<std::string> MonthFolderNames(int startMonth, const std::string& startYear, int endMonth,
                                           const std::string& endYear);
 // The document folders of the current archive: the non-empty custom folders when

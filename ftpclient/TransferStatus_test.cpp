@@ -1,8 +1,8 @@
 #include "TransferStatus.h"
 
 #include "Dispatch.h"
-#include "FtpLibraryContext.h"
 #include "MessageLoop.h"
+#include "TestLibraryContext.h"
 
 #include <gtest/gtest.h>
 
@@ -42,28 +42,11 @@ struct FakeWizard : ftpclient::WizardProgress {
     void setSizeCaption(const std::string& text) override { sizeCaption = text; }
 };
 
-class TestContext : public ftpclient::FtpLibraryContext {
-public:
-    LibraryVariant libraryVariant = LibraryVariant::ArchiveControl;
-    bool cancel = false, loginCancelledFlag = false, spaceStopFlag = true;
-    platform::ObjectRef host;
-    std::string start;
-    FakeWizard* wizard = nullptr;
-
-    LibraryVariant variant() const override { return libraryVariant; }
-    bool& cancelFlag() override { return cancel; }
-    platform::ObjectRef& hostObject() override { return host; }
-    bool& loginCancelled() override { return loginCancelledFlag; }
-    bool& spaceStop() override { return spaceStopFlag; }
-    std::string& startFolder() override { return start; }
-    std::string programDrive() override { return "C"; }
-    ftpclient::WizardProgress* wizardProgress() override { return wizard; }
-    bool confirmHostKey(const std::string&, const std::string&) override { return false; }
-};
-
 class TransferStatusTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        context.kind = LibraryVariant::ArchiveControl;
+        context.spaceStopFlag = true;
         ftpclient::setLibraryContext(&context);
         platform::setMessageLoopTurn([this] { ++turns; });
     }
@@ -77,7 +60,7 @@ protected:
         return host;
     }
 
-    TestContext context;
+    ftpclient::test::TestLibraryContext context;
     FakeWizard wizard;
     int turns = 0;
 };
@@ -151,7 +134,7 @@ TEST_F(TransferStatusTest, ArchiveVariantCancel) {
 }
 
 TEST_F(TransferStatusTest, FileManagerVariantCancelClosesAndDropsTheHost) {
-    context.libraryVariant = LibraryVariant::FileManager;
+    context.kind = LibraryVariant::FileManager;
     context.wizard = &wizard;
     auto host = installHost();
     context.cancel = true;
@@ -165,7 +148,7 @@ TEST_F(TransferStatusTest, FileManagerVariantCancelClosesAndDropsTheHost) {
 }
 
 TEST_F(TransferStatusTest, FileManagerVariantHoldsWhileLoginCancelledUntilStopped) {
-    context.libraryVariant = LibraryVariant::FileManager;
+    context.kind = LibraryVariant::FileManager;
     context.loginCancelledFlag = true;
     EXPECT_EQ(TransferStatusFor("put x.zip,0,0"), 0);
     EXPECT_EQ(TransferStatusFor("put x.zip,50,10"), 0);

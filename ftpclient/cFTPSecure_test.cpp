@@ -1,84 +1,40 @@
 // cFTP on the secure road against the loopback SFTP server.
 #include "cFTP.h"
 
-#include "FtpLibraryContext.h"
 #include "MessageLoop.h"
-#include "TestEnvironment.h"
-#include "TestServers.h"
+#include "SftpServerTest.h"
+#include "TestFiles.h"
+#include "TestLibraryContext.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 namespace fs = std::filesystem;
 using ftpclient::cFTP;
 using ftpclient::LibraryVariant;
 using testsupport::FaultPlan;
-using testsupport::TestServer;
+using testsupport::readFile;
+using testsupport::writeFile;
 
 namespace {
 
-class TestContext : public ftpclient::FtpLibraryContext {
-public:
-    LibraryVariant kind = LibraryVariant::FileManager;
-    bool cancel = false;
-    bool trustUnknownKeys = true;
-    std::string askedFingerprint;
-    LibraryVariant variant() const override { return kind; }
-    bool& cancelFlag() override { return cancel; }
-    platform::ObjectRef& hostObject() override { return host_; }
-    bool& loginCancelled() override { return loginCancelled_; }
-    bool& spaceStop() override { return spaceStop_; }
-    std::string& startFolder() override { return start_; }
-    std::string programDrive() override { return "C"; }
-    bool confirmHostKey(const std::string&, const std::string& fingerprint) override {
-        askedFingerprint = fingerprint;
-        return trustUnknownKeys;
-    }
-
-private:
-    platform::ObjectRef host_;
-    bool loginCancelled_ = false, spaceStop_ = false;
-    std::string start_;
-};
-
-void writeFile(const fs::path& path, const std::string& data) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << data;
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class cFTPSecureTest : public testsupport::EnvironmentTest {
+class cFTPSecureTest : public testsupport::SftpServerTest {
 protected:
     void SetUp() override {
-        EnvironmentTest::SetUp();
+        SftpServerTest::SetUp();
+        context.trustUnknownKeys = true;
         ftpclient::setLibraryContext(&context);
-        serverRoot = fs::path(root()) / "site";
         docs = fs::path(root()) / "drive_c" / "docs";
-        fs::create_directories(serverRoot);
         fs::create_directories(docs);
-        keyFile = (fs::path(root()) / "host_key").string();
     }
     void TearDown() override {
         platform::setMessageLoopTurn(nullptr);
         ftp.reset();
-        server.reset();
         ftpclient::setLibraryContext(nullptr);
-        EnvironmentTest::TearDown();
+        SftpServerTest::TearDown();
     }
-    void startServer(const FaultPlan& faults = {}) {
-        server = TestServer::start(TestServer::Kind::Sftp, serverRoot.string(), faults, keyFile);
-    }
-    std::string site() const { return server->host() + ":" + std::to_string(server->port()); }
     bool open() {
         if (!server) startServer();
         ftp = std::make_unique<cFTP>();
@@ -88,10 +44,8 @@ protected:
     void connect() { ASSERT_TRUE(open()) << server->log(); }
     fs::path knownHosts() const { return fs::path(root()) / "known_hosts"; }
 
-    TestContext context;
-    fs::path serverRoot, docs;
-    std::string keyFile;
-    std::unique_ptr<TestServer> server;
+    ftpclient::test::TestLibraryContext context;
+    fs::path docs;
     std::unique_ptr<cFTP> ftp;
 };
 

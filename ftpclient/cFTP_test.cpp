@@ -1,15 +1,14 @@
 // cFTP on the plain road against the loopback FTP server.
 #include "cFTP.h"
 
-#include "FtpLibraryContext.h"
 #include "TestEnvironment.h"
+#include "TestFiles.h"
+#include "TestLibraryContext.h"
 #include "TestServers.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -17,30 +16,11 @@ namespace fs = std::filesystem;
 using ftpclient::cFTP;
 using ftpclient::LibraryVariant;
 using testsupport::FaultPlan;
+using testsupport::readFile;
+using testsupport::writeFile;
 using testsupport::TestServer;
 
 namespace {
-
-class TestContext : public ftpclient::FtpLibraryContext {
-public:
-    LibraryVariant kind = LibraryVariant::FileManager;
-    bool cancel = false;
-    int reconnects = 0;
-    LibraryVariant variant() const override { return kind; }
-    bool& cancelFlag() override { return cancel; }
-    platform::ObjectRef& hostObject() override { return host_; }
-    bool& loginCancelled() override { return flag_; }
-    bool& spaceStop() override { return flag_; }
-    std::string& startFolder() override { return start_; }
-    std::string programDrive() override { return "C"; }
-    void reconnect() override { ++reconnects; }
-    bool confirmHostKey(const std::string&, const std::string&) override { return false; }
-    std::string start_ = "unset";
-
-private:
-    platform::ObjectRef host_;
-    bool flag_ = false;
-};
 
 std::string bytes(std::size_t count, char seed) {
     std::string data(count, '\0');
@@ -48,22 +28,11 @@ std::string bytes(std::size_t count, char seed) {
     return data;
 }
 
-void writeFile(const fs::path& path, const std::string& data) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << data;
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class cFTPTest : public testsupport::EnvironmentTest {
 protected:
     void SetUp() override {
         EnvironmentTest::SetUp();
+        context.start = "unset";  // the plain road must write it
         ftpclient::setLibraryContext(&context);
         serverRoot = fs::path(root()) / "site";
         local = fs::path(root()) / "local";
@@ -93,7 +62,7 @@ protected:
         return names;
     }
 
-    TestContext context;
+    ftpclient::test::TestLibraryContext context;
     fs::path serverRoot, local;
     std::unique_ptr<TestServer> server;
     std::unique_ptr<cFTP> ftp;
@@ -105,7 +74,7 @@ using Events = std::vector<std::pair<std::int32_t, std::int32_t>>;
 TEST_F(cFTPTest, ConnectsRecordsTheStartFolderAndReportsARefusedLogin) {
     connect();
     EXPECT_EQ(ftp->GetFTPDirectory(), "/");
-    EXPECT_EQ(context.start_, "/");
+    EXPECT_EQ(context.start, "/");
 
     cFTP refused;
     EXPECT_FALSE(refused.OpenConnection(address(), server->user(), "wrong password"));

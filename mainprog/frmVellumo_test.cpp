@@ -3,6 +3,7 @@
 #include "Forms.h"
 #include "Screen.h"
 #include "ScriptedDialogs.h"
+#include "test/WaitFor.h"
 
 #include "ClassRegistry.h"
 #include "Environment.h"
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -25,22 +25,12 @@
 
 using mainprog::frmVellumo;
 using platform::ui::Forms;
+using platform::ui::test::waitFor;
 
 namespace {
 
 const char* const kProgramFolder = "C:\\Program Files\\Vellumo\\";
 const char* const kCallBackPrompt = "Ftp operation was cancelled by a user.\r\nThis application is about to shutdown.";
-
-template <class Condition>
-bool waitFor(Condition condition, int milliseconds = 15000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > milliseconds) return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
 
 QWidget* topLevel(const QString& name) {
     for (QWidget* w : QApplication::topLevelWidgets())

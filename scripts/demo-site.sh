@@ -7,13 +7,15 @@
 #
 # Without a command the servers run until Ctrl+C. The folder is $VELLUMO_DEMO_SITE, by
 # default demo-site/ under the environment root, so the teacher's archives stay between runs.
+# The login is user "teacher", password "s3cret-pw"; $VELLUMO_DEMO_USER and
+# $VELLUMO_DEMO_PASSWORD give another.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 root=${VELLUMO_ROOT:-$HOME/.local/share/vellumo}
 site=${VELLUMO_DEMO_SITE:-$root/demo-site}
 python=/usr/bin/python3  # Debian's interpreter, which has pyftpdlib and asyncssh
-user=teacher
-password=s3cret-pw
+user=${VELLUMO_DEMO_USER:-teacher}
+password=${VELLUMO_DEMO_PASSWORD:-s3cret-pw}
 
 mkdir -p "$site"
 work=$(mktemp -d)

@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin
   libcurl4-openssl-dev libssh-dev libgtest-dev
   python3 python3-pyftpdlib python3-asyncssh
-  curl openssh-client xvfb xauth
+  curl openssh-client xvfb xauth xsltproc
 )
 
 missing=()
@@ -24,4 +24,4 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -q
-apt-get install -y -q --no-install-recommends "${missing[@]}"
+apt-get install -y -q "${missing[@]}"

@@ -1,6 +1,7 @@
 // The test servers themselves: each one carries a file both ways through a real client
 // library, and each injected fault makes the client fail.
 #include "TempFolder.h"
+#include "TestFiles.h"
 #include "TestServers.h"
 
 #include <curl/curl.h>
@@ -11,13 +12,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 using testsupport::FaultPlan;
+using testsupport::readFile;
 using testsupport::TempFolder;
 using testsupport::TestServer;
+using testsupport::writeFile;
 
 namespace {
 
@@ -25,17 +26,6 @@ std::string bigContent() {
     std::string text;
     for (int i = 0; text.size() < 256 * 1024; ++i) text += "line " + std::to_string(i) + "\n";
     return text;
-}
-
-void writeFile(const std::string& path, const std::string& content) {
-    std::ofstream(path, std::ios::binary) << content;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // --- libcurl: FTP and HTTP

@@ -1,7 +1,7 @@
 // The batch secure-FTP program, run as the file-manager control starts it.
 #include "SecureFtpLibrary.h"
-#include "TestEnvironment.h"
-#include "TestServers.h"
+#include "SftpServerTest.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -11,25 +11,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
-using testsupport::TestServer;
+using testsupport::readFile;
+using testsupport::writeFile;
 
 namespace {
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 std::string program() {
     const char* bin = std::getenv("VELLUMO_BIN");
@@ -66,14 +53,12 @@ int runProgram(const std::vector<std::string>& args, const std::string& input = 
 int trustAll(const char*, const char*) { return 1; }
 std::int32_t goOn() { return 1; }
 
-class BatchProgramTest : public testsupport::EnvironmentTest {
+class BatchProgramTest : public testsupport::SftpServerTest {
 protected:
     void SetUp() override {
-        EnvironmentTest::SetUp();
-        serverRoot = fs::path(root()) / "server";
+        SftpServerTest::SetUp();
         fs::create_directories(serverRoot / "public_html" / "VL" / "MATH" / "grade9" / "September_2006");
-        keyFile = (fs::path(root()) / "host_key").string();
-        server = TestServer::start(TestServer::Kind::Sftp, serverRoot.string(), {}, keyFile);
+        startServer();
         writeFile(fs::path(root()) / "drive_c" / "docs" / "notes.doc", "the notes");
         // The script as the control writes it: the cd relative to the login folder.
         writeFile(fs::path(root()) / "drive_c" / "Program Files" / "Vellumo" / "mv1.tmp",
@@ -82,15 +67,13 @@ protected:
     }
     void TearDown() override {
         ::unsetenv("VELLUMO_SFTP_PASSWORD");
-        server.reset();
-        EnvironmentTest::TearDown();
+        SftpServerTest::TearDown();
     }
 
     // Records the server's key as the control libraries do after the teacher confirmed it.
     void trustServer() {
         char reply[256];
-        const std::string site = "127.0.0.1:" + std::to_string(server->port());
-        ASSERT_EQ(sftp::FtpConnect(server->user().c_str(), server->password().c_str(), site.c_str(), reply,
+        ASSERT_EQ(sftp::FtpConnect(server->user().c_str(), server->password().c_str(), site().c_str(), reply,
                                    sizeof reply, goOn, trustAll),
                   1)
             << reply;
@@ -98,17 +81,13 @@ protected:
     }
 
     std::vector<std::string> commandLine(const std::string& script = "C:\\Program Files\\Vellumo\\mv1.tmp") const {
-        return {"-l", server->user(), "-b", script, "-be", "-k", "-mv", "done",
-                "127.0.0.1:" + std::to_string(server->port())};
+        return {"-l", server->user(), "-b", script, "-be", "-k", "-mv", "done", site()};
     }
 
     fs::path uploaded() const {
         return serverRoot / "public_html" / "VL" / "MATH" / "grade9" / "September_2006" / "notes.doc";
     }
 
-    fs::path serverRoot;
-    std::string keyFile;
-    std::unique_ptr<TestServer> server;
 };
 
 TEST_F(BatchProgramTest, UploadsThroughTheTwoLineScript) {
@@ -140,15 +119,7 @@ TEST_F(BatchProgramTest, UnknownHostKeyIsRefused) {
 
 TEST_F(BatchProgramTest, ChangedHostKeyIsRefused) {
     trustServer();
-    const std::string oldSite = "[127.0.0.1]:" + std::to_string(server->port());
-    server.reset();
-    testsupport::FaultPlan newKey;
-    newKey.newHostKey = true;
-    server = TestServer::start(TestServer::Kind::Sftp, serverRoot.string(), newKey, keyFile);
-    const fs::path knownHosts = fs::path(root()) / "known_hosts";
-    std::string entries = readFile(knownHosts);
-    entries.replace(entries.find(oldSite), oldSite.size(), "[127.0.0.1]:" + std::to_string(server->port()));
-    writeFile(knownHosts, entries);
+    restartWithChangedHostKey();
 
     EXPECT_EQ(runProgram(commandLine()), 3);
     EXPECT_FALSE(fs::exists(uploaded()));

@@ -8,6 +8,7 @@
 #include "ListCombo.h"
 
 #include "ModuleState.h"
+#include "NewArchiveTyping.h"
 #include "ProgramFolderFixture.h"
 #include "ScriptedDialogs.h"
 #include "SettingsStore.h"
@@ -87,27 +88,9 @@ protected:
         EXPECT_FALSE(Forms::isLoaded<frmCreate>());
     }
 
-    static void select(archivectl::ListCombo* list, const char* text) {
-        list->setListIndex(list->findText(text));
-    }
-
     // The teacher's typing for a new subject and archive.
     void typeFields(frmCreate& form, const std::string& ftpSite, const std::string& password, bool secure = false) {
-        form.txtTid->setText("Central");
-        form.txtDept->setText("sci");
-        form.cbDir->setText("math 101");
-        form.cbDir_Validate();
-        form.cbarch->setText("Fall Term");
-        form.cbarch_Validate();
-        form.txtInstr->setText("Mr. Ray");
-        select(form.cbStartMonth, "November");
-        select(form.cbStartYear, "2006");
-        select(form.cbEndMonth, "February");
-        select(form.cbEndYear, "2007");
-        form.txtFtp->setText(QString::fromStdString(ftpSite));
-        form.txtUserid->setText(QString::fromStdString(server->user()));
-        form.txtPwd->setText(QString::fromStdString(password));
-        form.txtBurl->setText("www.central.org/");
+        archivectl::test::typeNewArchive(form, ftpSite, server->user(), password, "www.central.org/");
         form.chkSecure->setChecked(secure);
     }
 

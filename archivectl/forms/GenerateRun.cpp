@@ -30,8 +30,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <cstdio>
-
 namespace archivectl {
 
 namespace {
@@ -47,12 +45,6 @@ const char* const kArchiveBlankTitle = "Enter an archive name";
 struct RunStopped {};
 
 std::string text(const QLineEdit* field) { return field->text().toStdString(); }
-
-std::string twoDigits(int n) {
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%02d", n);
-    return digits;
-}
 
 void pointersToDefault(frmCreate& form) {
     platform::ui::setMousePointer(platform::ui::vbDefault);
@@ -229,20 +221,13 @@ bool folderColumn(const std::string& folder) {
 }
 
 // Steps 15 and 16: the columns of the month range or of the custom folders.
-void folderColumns(frmCreate& form, const std::string& endKey, std::string startYear, int startMonth) {
+void folderColumns(frmCreate& form, int startMonth, const std::string& startYear, int endMonth,
+                   const std::string& endYear) {
     ModuleState& state = moduleState();
     if (!state.useCustomFolders) {
-        for (int i = 0; i < 12; ++i) {
-            int m = startMonth + i;
-            if (m > 11) {
-                startYear = std::to_string(platform::valInt(startYear) + 1);
-                startMonth -= 12;
-                m = 0;
-            }
-            const std::string key = startYear + twoDigits(m);
-            const std::string folder = state.monthNames[static_cast<std::size_t>(m)] + "_" + startYear;
+        for (const RangeMonth& m : MonthRange(startMonth, startYear, endMonth, endYear)) {
+            const std::string folder = state.monthNames[static_cast<std::size_t>(m.month)] + "_" + m.year;
             if (!folderColumn(folder)) archiveError(form);
-            if (key >= endKey) break;
         }
         turnAndPoll(form);
     }
@@ -296,8 +281,8 @@ void generateSteps(frmCreate& form) {
     loadDateRange(form, S);
     turnAndPoll(form);
 
-    const std::string endKey =
-        form.cbEndYear->text() + twoDigits(monthOrderAt(form.getIndex(*form.cbEndMonth, form.cbEndMonth->text())));
+    const std::string endYear = form.cbEndYear->text();
+    const int endMonth = monthOrderAt(form.getIndex(*form.cbEndMonth, form.cbEndMonth->text()));
     const std::string startYear = form.cbStartYear->text();
     const int startMonth = monthOrderAt(form.cbStartMonth->listIndex());
 
@@ -333,7 +318,7 @@ void generateSteps(frmCreate& form) {
         enterArchiveFolder(S, A);
     }
     state.pageBuffer = archiveIndexHead(text(form.txtTitle), heading, instructor);
-    if (!previewing()) folderColumns(form, endKey, startYear, startMonth);
+    if (!previewing()) folderColumns(form, startMonth, startYear, endMonth, endYear);
     state.pageBuffer += kArchiveIndexClosing;
     writeArchiveIndex(S, A);
 

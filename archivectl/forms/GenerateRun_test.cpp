@@ -8,8 +8,10 @@
 #include "ListCombo.h"
 
 #include "ModuleState.h"
+#include "NewArchiveTyping.h"
 #include "ProgramFolderFixture.h"
 #include "ScriptedDialogs.h"
+#include "TestFiles.h"
 #include "TestServers.h"
 
 #include "Forms.h"
@@ -38,14 +40,10 @@ using archivectl::frmCreate;
 using archivectl::moduleState;
 using platform::ui::Forms;
 using testsupport::TestServer;
+using testsupport::readFile;
 using archivectl::VellumoFtpFace;
 
 namespace {
-
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // The body of a page fetched over HTTP; "" when the fetch failed.
 std::string fetch(const std::string& url) {
@@ -116,20 +114,8 @@ protected:
     // A new archive of subject MATH_101 from November 2006 to February 2007.
     void createArchive() {
         withForm(&VellumoFtpFace::cmdCreate, [&](frmCreate& form) {
-            form.txtTid->setText("Central");
-            form.txtDept->setText("sci");
-            form.cbDir->setText("math 101");
-            form.cbDir_Validate();
-            form.cbarch->setText("Fall Term");
-            form.cbarch_Validate();
-            form.txtInstr->setText("Mr. Ray");
-            for (auto [list, text] : {std::pair{form.cbStartMonth, "November"}, {form.cbStartYear, "2006"},
-                                      {form.cbEndMonth, "February"}, {form.cbEndYear, "2007"}})
-                list->setListIndex(list->findText(text));
-            form.txtFtp->setText(QString::fromStdString(ftp->host() + ":" + std::to_string(ftp->port())));
-            form.txtUserid->setText(QString::fromStdString(ftp->user()));
-            form.txtPwd->setText(QString::fromStdString(ftp->password()));
-            form.txtBurl->setText(QString::fromStdString(webAddress));
+            archivectl::test::typeNewArchive(form, ftp->host() + ":" + std::to_string(ftp->port()), ftp->user(),
+                                             ftp->password(), webAddress);
             form.cmdGo->click();
         });
         ASSERT_TRUE(fs::exists(archive() / "November_2006"));

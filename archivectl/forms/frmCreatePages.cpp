@@ -19,8 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include <cstdio>
-
 namespace archivectl {
 
 namespace {
@@ -29,12 +27,6 @@ using platform::FileSystemObject;
 
 std::string s(const QLineEdit* field) { return field->text().toStdString(); }
 std::string s(const QLabel* label) { return label->text().toStdString(); }
-
-std::string twoDigits(int n) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d", n);
-    return text;
-}
 
 // Positions the client on the archive folder and lists it; the results are not used.
 void positionOnArchive(const std::string& subject, const std::string& archive) {
@@ -110,11 +102,11 @@ bool frmCreate::GenPage(const std::string& subject, const std::string& archive, 
             const int i = getIndex(*list, list->text());
             return i < 0 ? 0 : i;
         };
-        const std::string endKey =
-            cbEndYear->text() + twoDigits(state.monthOrder[static_cast<std::size_t>(position(cbEndMonth))]);
-        std::string startYear = cbStartYear->text();
+        const std::string endYear = cbEndYear->text();
+        const int endMonth = state.monthOrder[static_cast<std::size_t>(position(cbEndMonth))];
+        const std::string startYear = cbStartYear->text();
         cbStartMonth->setCurrentIndex(position(cbStartMonth));
-        int startMonth = state.monthOrder[static_cast<std::size_t>(cbStartMonth->currentIndex())];
+        const int startMonth = state.monthOrder[static_cast<std::size_t>(cbStartMonth->currentIndex())];
 
         const PageGeneratorFields fields = pageFields();
         positionOnArchive(fields.txtCourse, fields.txtMainDir);
@@ -126,17 +118,11 @@ bool frmCreate::GenPage(const std::string& subject, const std::string& archive, 
             session::SetFTPDirectory("..");
         };
         if (!state.useCustomFolders) {
-            for (int i = 0; i < 12; ++i) {
-                int m = startMonth + i;
-                if (m > 11) {
-                    startYear = std::to_string(platform::valInt(startYear) + 1);
-                    startMonth -= 12;
-                    m = 0;
-                }
-                const std::string key = startYear + twoDigits(m);
-                const std::string folder = state.monthNames[static_cast<std::size_t>(m)] + "_" + startYear;
-                if (enterFolder(folder)) handleFolder(i + 1, folder);
-                if (key >= endKey) break;
+            int n = 0;
+            for (const RangeMonth& m : MonthRange(startMonth, startYear, endMonth, endYear)) {
+                const std::string folder = state.monthNames[static_cast<std::size_t>(m.month)] + "_" + m.year;
+                ++n;
+                if (enterFolder(folder)) handleFolder(n, folder);
             }
         } else {
             for (int j = 1; j <= 12; ++j) {

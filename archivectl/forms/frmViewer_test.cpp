@@ -6,8 +6,10 @@
 #include "BrowserWidget.h"
 #include "Forms.h"
 #include "ScriptedDialogs.h"
+#include "TestFiles.h"
 #include "TestServers.h"
 #include "test/TempRoot.h"
+#include "test/WaitFor.h"
 
 #include "CryptClient.h"
 
@@ -19,7 +21,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -28,39 +29,17 @@
 
 #include <sys/stat.h>
 
-#include <fstream>
-#include <sstream>
 
 using archivectl::frmViewer;
 using archivectl::moduleState;
 using platform::ui::Forms;
+using platform::ui::test::waitFor;
+using testsupport::readFile;
+using testsupport::writeFile;
 
 namespace {
 
 const char* const kProgramFolder = "C:\\Program Files\\Vellumo\\";
-
-template <class Condition>
-bool waitFor(Condition condition, int milliseconds = 15000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > milliseconds) return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
-
-void writeFile(const std::string& hostPath, const std::string& text) {
-    QDir().mkpath(QFileInfo(QString::fromStdString(hostPath)).absolutePath());
-    std::ofstream(hostPath, std::ios::binary) << text;
-}
-
-std::string readFile(const std::string& hostPath) {
-    std::ifstream in(hostPath, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void setting(const std::string& section, const std::string& key, const std::string& value) {
     archivectl::WriteSetting(section, key, value);

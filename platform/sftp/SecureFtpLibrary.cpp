@@ -76,6 +76,10 @@ namespace {
 
 using detail::session;
 
+constexpr const char* kCiphers =
+    "aes128-gcm@openssh.com,aes256-gcm@openssh.com,chacha20-poly1305@openssh.com,"
+    "aes256-ctr,aes192-ctr,aes128-ctr";
+
 // Writes the reply into the caller's buffer, cut to fit and always NUL-terminated.
 void putReply(const std::string& utf8, char* buffer, std::size_t size) {
     if (!buffer || size == 0) return;
@@ -137,6 +141,11 @@ bool openSession(const std::string& user, const std::string& password, const std
     ssh_options_set(s.ssh, SSH_OPTIONS_GLOBAL_KNOWNHOSTS, "/dev/null");
     ssh_options_set(s.ssh, SSH_OPTIONS_TIMEOUT, &timeout);
     ssh_options_set(s.ssh, SSH_OPTIONS_NODELAY, &noDelay);
+    // libssh's usual ciphers, with AES-GCM first: it runs on the processor's AES
+    // instructions and costs both ends far less per byte than chacha20-poly1305, which
+    // a server's SFTP transfers otherwise spend most of their time on.
+    ssh_options_set(s.ssh, SSH_OPTIONS_CIPHERS_C_S, kCiphers);
+    ssh_options_set(s.ssh, SSH_OPTIONS_CIPHERS_S_C, kCiphers);
 
     if (ssh_connect(s.ssh) != SSH_OK) {
         message = "Cannot connect to " + site + ": " + ssh_get_error(s.ssh);

@@ -2,32 +2,19 @@
 #include "SecureFtpLibrary.h"
 
 #include "CommandText.h"
-#include "TestEnvironment.h"
-#include "TestServers.h"
+#include "SftpServerTest.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 namespace fs = std::filesystem;
-using testsupport::TestServer;
+using testsupport::readFile;
+using testsupport::writeFile;
 
 namespace {
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // The fingerprint the confirmation accepts, and what it was asked.
 std::string trustedFingerprint;
@@ -48,14 +35,11 @@ std::int32_t statusCallback() {
     return onStatus ? onStatus() : 1;
 }
 
-class SecureFtpLibraryTest : public testsupport::EnvironmentTest {
+class SecureFtpLibraryTest : public testsupport::SftpServerTest {
 protected:
     void SetUp() override {
-        EnvironmentTest::SetUp();
-        serverRoot = fs::path(root()) / "server";
-        fs::create_directories(serverRoot);
-        keyFile = (fs::path(root()) / "host_key").string();
-        server = TestServer::start(TestServer::Kind::Sftp, serverRoot.string(), {}, keyFile);
+        SftpServerTest::SetUp();
+        startServer();
         trustedFingerprint = server->hostKeyFingerprint();
         askedFingerprint.clear();
         onStatus = nullptr;
@@ -63,11 +47,8 @@ protected:
     }
     void TearDown() override {
         sftp::FtpExit();
-        server.reset();
-        EnvironmentTest::TearDown();
+        SftpServerTest::TearDown();
     }
-
-    std::string site() const { return "127.0.0.1:" + std::to_string(server->port()); }
 
     int connect(sftp::HostKeyConfirmation confirm = confirmKnownFingerprint) {
         return sftp::FtpConnect(server->user().c_str(), server->password().c_str(), site().c_str(), reply,
@@ -82,9 +63,6 @@ protected:
 
     fs::path local(const std::string& name) const { return fs::path(root()) / "drive_c" / "docs" / name; }
 
-    fs::path serverRoot;
-    std::string keyFile;
-    std::unique_ptr<TestServer> server;
     char reply[8192] = {};
 };
 
@@ -110,16 +88,8 @@ TEST_F(SecureFtpLibraryTest, UnknownHostKeyNeedsConfirmationOfItsFingerprint) {
 TEST_F(SecureFtpLibraryTest, ChangedHostKeyIsRefusedEvenWhenConfirmed) {
     ASSERT_EQ(connect(), 1) << reply;
     sftp::FtpClose(reply, sizeof reply);
-    const std::string oldSite = "[127.0.0.1]:" + std::to_string(server->port());
-    server.reset();
-    testsupport::FaultPlan newKey;
-    newKey.newHostKey = true;
-    server = TestServer::start(TestServer::Kind::Sftp, serverRoot.string(), newKey, keyFile);
-    // The old key recorded for the new port, as if the same server had changed its key.
+    const std::string entries = restartWithChangedHostKey();
     const fs::path knownHosts = fs::path(root()) / "known_hosts";
-    std::string entries = readFile(knownHosts);
-    entries.replace(entries.find(oldSite), oldSite.size(), "[127.0.0.1]:" + std::to_string(server->port()));
-    writeFile(knownHosts, entries);
 
     EXPECT_EQ(connect(confirmAnything), 0);
     EXPECT_NE(std::string(reply).find("has changed"), std::string::npos) << reply;

@@ -5,13 +5,13 @@
 #include "HostAddressPolicy.h"
 #include "TestServers.h"
 #include "test/TempRoot.h"
+#include "test/WaitFor.h"
 
 #include "ClassRegistry.h"
 #include "Profile.h"
 #include "Registry.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QPushButton>
@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 using namespace platform::ui;
+using platform::ui::test::waitFor;
 
 namespace {
 
@@ -57,17 +58,6 @@ void writeFile(const QString& path, const QString& text) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(text.toUtf8());
-}
-
-template <class Condition>
-bool waitFor(Condition condition, int milliseconds = 15000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > milliseconds) return false;
-        QTest::qWait(20);
-    }
-    return true;
 }
 
 bool loadPage(BrowserWidget& browser, const QString& address) {
