@@ -8,7 +8,10 @@
 
 // The file holds one section per key, named by the key's full path, and one line per
 // value; the default value (name "") is stored under the name "@". The text is UTF-8,
-// so any value the program stores reads back as it was.
+// so any value the program stores reads back as it was. A value of another type than
+// String, or a string that itself begins with the type mark, is stored as the mark (SOH),
+// its type word, ":" and its data ("\x01dword:31", "\x01expand:%TEMP%"); every value
+// written before types existed reads back unchanged.
 
 namespace platform::registry {
 
@@ -45,6 +48,46 @@ bool isAtOrBelow(const std::string& section, const std::string& key) {
     return equalsNoCase(section, key) || startsWithNoCase(section, key + "\\");
 }
 
+const char kTypeMark = '\x01';
+
+std::string storedText(ValueType type, const std::string& data) {
+    switch (type) {
+        case ValueType::ExpandString: return std::string(1, kTypeMark) + "expand:" + data;
+        case ValueType::DWord: return std::string(1, kTypeMark) + "dword:" + data;
+        case ValueType::String: break;
+    }
+    if (!data.empty() && data[0] == kTypeMark) return std::string(1, kTypeMark) + "sz:" + data;
+    return data;
+}
+
+std::optional<TypedValue> typedValue(const std::string& stored) {
+    TypedValue value;
+    if (stored.empty() || stored[0] != kTypeMark) {
+        value.text = stored;
+        return value;
+    }
+    const auto colon = stored.find(':');
+    if (colon == std::string::npos) return std::nullopt;
+    const std::string type = stored.substr(1, colon - 1);
+    const std::string data = stored.substr(colon + 1);
+    if (type == "sz") {
+        value.text = data;
+    } else if (type == "expand") {
+        value.type = ValueType::ExpandString;
+        value.text = data;
+    } else if (type == "dword") {
+        if (data.empty() || data.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+        const unsigned long long number = std::stoull(data);
+        if (number > 0xFFFFFFFFull) return std::nullopt;
+        value.type = ValueType::DWord;
+        value.number = static_cast<std::uint32_t>(number);
+        value.text = data;
+    } else {
+        return std::nullopt;
+    }
+    return value;
+}
+
 std::string storedName(const std::string& name) { return name.empty() ? kDefaultValueName : name; }
 
 bool isStorableName(const std::string& name) {
@@ -75,19 +118,43 @@ bool updateDocument(Edit edit) {
 
 std::string registryFilePath() { return environmentRoot() + "/registry.ini"; }
 
-std::optional<std::string> getValue(const std::string& key, const std::string& name) {
+std::optional<TypedValue> getTypedValue(const std::string& key, const std::string& name) {
     const std::string section = normalisedKey(key);
     if (section.empty() || !isStorableName(name)) return std::nullopt;
-    return readDocument().value(section, storedName(name));
+    const auto stored = readDocument().value(section, storedName(name));
+    if (!stored) return std::nullopt;
+    return typedValue(*stored);
 }
 
-bool setValue(const std::string& key, const std::string& name, const std::string& value) {
+std::optional<std::string> getValue(const std::string& key, const std::string& name) {
+    const auto value = getTypedValue(key, name);
+    if (!value) return std::nullopt;
+    return value->text;
+}
+
+namespace {
+
+bool setTyped(const std::string& key, const std::string& name, ValueType type, const std::string& data) {
     const std::string section = normalisedKey(key);
-    if (section.empty() || !isStorableName(name) || hasLineBreak(value)) return false;
+    if (section.empty() || !isStorableName(name) || hasLineBreak(data)) return false;
     return updateDocument([&](IniDocument& document) {
-        document.setValue(section, storedName(name), value);
+        document.setValue(section, storedName(name), storedText(type, data));
         return true;
     });
+}
+
+}  // namespace
+
+bool setValue(const std::string& key, const std::string& name, const std::string& value) {
+    return setTyped(key, name, ValueType::String, value);
+}
+
+bool setExpandStringValue(const std::string& key, const std::string& name, const std::string& value) {
+    return setTyped(key, name, ValueType::ExpandString, value);
+}
+
+bool setDWordValue(const std::string& key, const std::string& name, std::uint32_t value) {
+    return setTyped(key, name, ValueType::DWord, std::to_string(value));
 }
 
 bool deleteValue(const std::string& key, const std::string& name) {

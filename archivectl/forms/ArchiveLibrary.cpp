@@ -3,6 +3,7 @@
 
 #include "MenuPages.h"
 #include "ModuleState.h"
+#include "RemoteTree.h"
 
 #include "Forms.h"
 #include "LibraryVersion.h"
@@ -26,6 +27,7 @@ void StartArchiveLibrary() {
     ftpclient::ensureLibraryStarted();
     installLibraryContext();
     InstallMenuPageHooks();
+    InstallRemoteTreeHooks();
     ArchiveLibraryContext& context = archiveLibraryContext();
     context.reconnectHook = [] { platform::ui::Forms::get<frmMsg>().Connect(); };
     context.confirmHostKeyHook = &ConfirmHostKey;

@@ -1,0 +1,65 @@
+#pragma once
+// What the remote-tree procedures share: the session, the display, folder listings as
+// snapshots, transfer attempts with reconnects, and the local folder steps.
+#include "RemoteTree.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ftpclient {
+class cFTP;
+}
+
+namespace archivectl::remotetree {
+
+// The shared session; run-time error 91 when there is none.
+ftpclient::cFTP& ftp();
+// The installed display, or one that shows nothing.
+RemoteTreeProgress& progress();
+bool cancelled();
+
+// One entry of a remote listing, copied out of the session's list so that later listings
+// cannot change it under the walk.
+struct RemoteEntry {
+    std::string name;
+    bool folder = false;
+    std::int64_t size = 0;
+};
+
+// The entries of the session's current folder ("." and ".." left out, so no walk ever climbs
+// above its folder). When the listing fails on a lost session, the session is reopened,
+// folder entered again and listed once more; nullopt when that fails too.
+std::optional<std::vector<RemoteEntry>> listFolder(const std::string& folder);
+
+// Reopens the session through the status dialog; true when it connected.
+bool reconnect();
+// Up to three attempts of a transfer, stopping at a success or a cancel (none is started
+// while cancelFlag is set). After a failed
+// attempt on a lost session the session is reopened and folder entered again.
+bool threeAttempts(const std::function<bool()>& attempt, const std::string& folder);
+
+// folder + "/" + name, without doubling a trailing "/".
+std::string remotePath(const std::string& folder, const std::string& name);
+// folder + "\" + name, without doubling a trailing "\".
+std::string localPath(const std::string& folder, const std::string& name);
+
+// Creates one local folder (an existing one is fine). Run-time error 76 when its parent is
+// missing, 75 when it cannot be made.
+void makeLocalFolder(const std::string& windowsFolder);
+// The process's current folder, as a Windows path, and setting it.
+std::string currentLocalFolder();
+void setCurrentLocalFolder(const std::string& windowsFolder);
+
+// Which files a tree deletion leaves on the server: given the names of the folders from the
+// emptied folder down to the file's folder, and the file.
+using KeepFile = std::function<bool(const std::vector<std::string>& folders, const RemoteEntry& file)>;
+// DeleteRemoteTree, sparing the files keep names (and with them the folders that hold them).
+bool deleteTreeKeeping(const std::string& remoteFolder, const KeepFile& keep);
+
+// A caught run-time error: its description followed directly by its number, OK only.
+void showRuntimeError(int number, const std::string& description);
+
+}  // namespace archivectl::remotetree
