@@ -11,7 +11,7 @@
 #include "Process.h"
 #include "Profile.h"
 #include "ShellLink.h"
-#include "SpecialFolders.h"
+#include "ShellFolders.h"
 #include "Strings.h"
 
 #include <chrono>

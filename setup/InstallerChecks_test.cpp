@@ -7,7 +7,7 @@
 #include "Profile.h"
 #include "ScriptedDialogs.h"
 #include "ShellLink.h"
-#include "SpecialFolders.h"
+#include "ShellFolders.h"
 #include "TempFolder.h"
 #include "TestEnvironment.h"
 

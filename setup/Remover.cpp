@@ -5,7 +5,7 @@
 #include "Environment.h"
 #include "FileSystemObject.h"
 #include "Registry.h"
-#include "SpecialFolders.h"
+#include "ShellFolders.h"
 #include "Strings.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 
 #include "Environment.h"
 #include "Registry.h"
-#include "SpecialFolders.h"
+#include "ShellFolders.h"
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>

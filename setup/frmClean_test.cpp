@@ -5,7 +5,7 @@
 #include "Forms.h"
 #include "ListView.h"
 #include "Registry.h"
-#include "SpecialFolders.h"
+#include "ShellFolders.h"
 #include "TestEnvironment.h"
 #include "Twips.h"
 
