@@ -59,4 +59,7 @@ private:
     std::string logFile_;
 };
 
+// A loopback port that nothing listens on.
+int closedPort();
+
 }  // namespace testsupport
