@@ -1,0 +1,247 @@
+#include "ArchiveIndexRefresh.h"
+
+#include "ConnectionCheck.h"
+#include "ModuleState.h"
+#include "PathProcedures.h"
+#include "ScreenPointer.h"
+#include "SettingsReaders.h"
+
+#include "../archivectl/PageParts.h"
+
+#include "MessageBox.h"
+#include "PageText.h"
+#include "PathMapper.h"
+#include "RuntimeError.h"
+#include "Strings.h"
+#include "cDirList.h"
+#include "cFTP.h"
+
+#include <algorithm>
+#include <array>
+
+namespace filemanager {
+
+namespace {
+
+const std::array<std::string, 12> kMonthNames = {"January", "February", "March",     "April",   "May",      "June",
+                                                 "July",    "August",   "September", "October", "November", "December"};
+
+const char* const kIndexFiles[] = {"index.htm", "index.xml", "index.xsl"};
+
+ftpclient::cFTP& session() {
+    ModuleState& state = moduleState();
+    if (!state.ftpSession) throw platform::RuntimeError(91, "Object variable or With block variable not set");
+    return *state.ftpSession;
+}
+
+bool sessionLost() { return session().GetFTPDirectory().empty(); }
+
+// A number as two digits, "-01" for -1, as the month keys write it.
+std::string twoDigits(long long number) {
+    const std::string digits = std::to_string(number < 0 ? -number : number);
+    return (number < 0 ? "-" : "") + std::string(digits.size() < 2 ? 1 : 0, '0') + digits;
+}
+
+bool beginsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
+
+// The mirror's copy of an archive index file, as a host path.
+std::string mirrorFile(const std::string& name) {
+    return platform::hostPath(moduleState().programFolder + "Course\\Archive\\" + name);
+}
+
+// The folder's listing; an empty list when the server gave none.
+std::shared_ptr<ftpclient::cDirList> listCurrentFolder() {
+    ftpclient::cFTP& ftp = session();
+    std::shared_ptr<ftpclient::cDirList> list = ftp.GetDirectoryListing("*");
+    if (!list) list = ftp.Directory();
+    if (!list) list = std::make_shared<ftpclient::cDirList>();
+    return list;
+}
+
+// Adds the folder's column when the folder can be entered; true when it could.
+bool appendFolderColumn(std::string& page, const std::string& folder) {
+    ftpclient::cFTP& ftp = session();
+    if (!ftp.SetFTPDirectory(folder)) return false;
+    archivectl::AppendArchiveIndexColumn(page, folder, *listCurrentFolder());
+    ftp.SetFTPDirectory("..");
+    return true;
+}
+
+void writeOrFail(const std::string& name, const std::string& text) {
+    if (!archivectl::WritePageFile(mirrorFile(name), text)) throw platform::RuntimeError(75, "Path/File access error");
+}
+
+void uploadIndexFiles(const std::string& archiveFolder) {
+    ModuleState& state = moduleState();
+    state.cancelFlag = false;
+    if (!session().SetFTPDirectory(archiveFolder)) return;
+    session().DeleteFTPFile("index.htm");
+    if (sessionLost()) {
+        CheckConnection();
+        session().SetFTPDirectory(archiveFolder);
+    }
+    for (const char* name : kIndexFiles)
+        if (!session().FTPUploadFile(mirrorFile(name), name)) state.indexUploadFailed = true;
+}
+
+}  // namespace
+
+std::string ArchiveIndexTitle(const std::string& archive, const std::string& subject) {
+    std::string title = platform::upperCase(archive.substr(0, 1)) + (archive.empty() ? "" : archive.substr(1));
+    title += " Archive - " + subject;
+    return ftpclient::ProperCase(platform::replaceAll(title, "_", " "));
+}
+
+std::string ArchiveIndexHeading(const std::string& school, const std::string& dept) {
+    return school + " - " + platform::upperCase(dept);
+}
+
+std::string ArchiveIndexHead(const std::string& title, const std::string& heading, const std::string& teacher) {
+    std::string page = "<html><head><title>" + title + "</title>";
+    page += "<meta name=\"description\" content=\"Mardelvo Vellumo\"></meta>";
+    page += "<meta name=\"robots\" content=\"none\"></meta>";
+    page += "<meta name=\"googlebot\" content=\"noarchive\"></meta>";
+    page += "<meta http-equiv=\"cache-control\" content=\"no-cache\"></meta>";
+    page += "<meta http-equiv=\"pragma\" content=\"no-cache\"></meta>";
+    page += "<meta http-equiv=\"expires\" content=\"-1\"></meta>";
+    page += "</head>";
+    page += "<link rel=\"stylesheet\" type=\"text/css\" href=\"archive.css\"/>";
+    page += "<body class=\"desktop\" onLoad=\"startUp();\">";
+    page += "<script>var width = screen.width;";
+    page += "var height = screen.height - 60;";
+    page += "var winFeatures = \"width=\"+width+\",height=\"+ height+\",menubar=no,toolbar=no,\"+"
+            "\"location=no,status=no,scrollbars=yes,left=0,top=0\";";
+    page += "function doPopup(p){";
+    page += "if(document.f1.sp.checked){";
+    page += "  setCookie(\"MVVellumoPopup\",\"1\", \"/\");";
+    page += "  window.open(p, 'pop_pageL', winFeatures);";
+    page += "}";
+    page += "else{";
+    page += "  setCookie(\"MVVellumoPopup\",\"0\", \"/\");";
+    page += " location.href = p;";
+    page += "}";
+    page += "}";
+    ftpclient::AddCookieScript(page, ftpclient::LibraryVariant::FileManager);
+    page += "</script>";
+    page += "<div class=\"headertop\"><table width=\"800\" height=\"45\" background=\"title1.jpg\"><tr><td></td></tr>"
+            "</table>";
+    page += "</div>";
+    page += "<div id=\"main_titleh\" class=\"main_titleh\">" + heading + "</div>";
+    page += "<span id=\"main_title\" class=\"main_title\">" + heading + "</span>";
+    page += "<span id=\"cpl\">";
+    page += "<table cellpadding=\"0\" cellspacing=\"0\" valign=\"top\" id=\"popup\" width=\"38\" height=\"38\" "
+            "border=\"0\" background=\"../../images/popup.gif\" style=\"background-repeat:no-repeat;\">";
+    page += "  <tr>";
+    page += "    <td valign=\"top\" align=\"center\">";
+    page += "      <form name=\"f1\">";
+    page += "        <input type=\"checkbox\" id=\"sp\" checked=\"1\"/>";
+    page += "      </form>";
+    page += "    </td>";
+    page += "   </tr>";
+    page += "</table>";
+    page += "</span>";
+    page += "<div id=\"title\"></div>";
+    page += "<div class=\"titleth\">" + title + "<span class=\"insth\">" + teacher + "</span></div>";
+    page += "<div class=\"titlet\">" + title + "<span class=\"inst\">" + teacher + "</span></div>";
+    page += "<div id=\"s_icn\">";
+    page += "<table border=\"0\" width=\"64\" height=\"64\"><tr><td><img src=\"logo.gif\" border=\"0\"/></td></tr>";
+    page += "</table>";
+    page += "</div>";
+    return ftpclient::EscapeAmpersands(page);
+}
+
+std::string ArchiveIndexTail() {
+    return "</tr></table></div></body><head><meta http-equiv=\"pragma\" content=\"no-cache\"></meta>"
+           "<meta http-equiv=\"expires\" content=\"-1\"></meta></head></html>";
+}
+
+std::vector<std::string> ArchiveMonthFolders(const std::string& startMonth, const std::string& startYear,
+                                             const std::string& endMonth, const std::string& endYear) {
+    std::vector<std::string> folders;
+    const std::string endKey = endYear + twoDigits(platform::valInt(endMonth) - 1);
+    std::string year = startYear;
+    long long monthIndex = platform::valInt(startMonth) - 1;
+    for (int i = 0; i < 12; ++i) {
+        std::string m = twoDigits(monthIndex + i);
+        if (m > "11") {
+            year = std::to_string(platform::valInt(year) + 1);
+            monthIndex -= 12;
+            m = "00";
+        }
+        const std::string key = year + m;
+        const long long month = platform::valInt(m);
+        if (month >= 0 && month <= 11) {
+            folders.push_back(kMonthNames[static_cast<std::size_t>(month)] + "_" + year);
+            if (key >= endKey) break;
+        }
+    }
+    return folders;
+}
+
+bool GenArchiveIndex() {
+    ModuleState& state = moduleState();
+    ReadCourseDirs(state.currentSubject, state.currentArchive);
+    try {
+        if (!beginsWith(state.remoteParentDir, state.startFolder))
+            state.remoteParentDir = FoldSlashes(state.startFolder + state.remoteParentDir);
+        state.remoteRoot = FoldSlashes("/" + state.remoteRoot);
+        if (!beginsWith(state.remoteRoot, state.startFolder))
+            state.remoteRoot = FoldSlashes(state.startFolder + state.remoteRoot);
+
+        // The folders are entered from the archive folder; without it the page would lose
+        // every column, so the page that stands is kept.
+        if (!session().SetFTPDirectory(state.remoteParentDir)) return false;
+        listCurrentFolder();
+
+        const CourseSettings& course = state.courseSettings;
+        const std::string title = ArchiveIndexTitle(state.currentArchive, state.currentSubject);
+        state.pageBuffer = ArchiveIndexHead(title, ArchiveIndexHeading(course.school, course.dept), course.tName);
+        state.pageBuffer += "<div id=\"main\"><table border=\"0\"><tr valign=\"top\">";
+        if (state.useCustomFolders) {
+            for (std::size_t j = 1; j <= 12 && j < state.customFolders.size(); ++j)
+                if (!state.customFolders[j].empty()) appendFolderColumn(state.pageBuffer, state.customFolders[j]);
+        } else {
+            for (const std::string& folder :
+                 ArchiveMonthFolders(course.startMonth, course.startYear, course.endMonth, course.endYear))
+                appendFolderColumn(state.pageBuffer, folder);
+        }
+        state.pageBuffer += ArchiveIndexTail();
+
+        if (!platform::trim(state.currentSubject).empty() && !platform::trim(state.currentArchive).empty()) {
+            writeOrFail(kIndexFiles[0], state.pageBuffer);
+            writeOrFail(kIndexFiles[1], archivectl::XmlVariantText("index.xsl"));
+            writeOrFail(kIndexFiles[2], archivectl::XslVariantText(state.pageBuffer));
+            uploadIndexFiles(FoldSlashes(state.remoteRoot + "/" + state.currentSubject + "/" + state.currentArchive));
+        }
+        return true;
+    } catch (const std::exception& failure) {
+        platform::MsgBox(failure.what(), platform::vbOKOnly, kProgramTitle);
+        return false;
+    }
+}
+
+void UpdateArchiveIndex() {
+    ModuleState& state = moduleState();
+    std::copy(kMonthNames.begin(), kMonthNames.end(), state.monthNames.begin());
+    try {
+        if (sessionLost()) {
+            const std::string subject = state.currentSubject;
+            ReadArchiveSettings(subject);
+            if (sessionLost()) CheckConnection();
+            if (sessionLost()) return;
+            // The paths were built before the login folder was known; build them again under it.
+            ReadArchiveSettings(subject);
+        }
+        showHourglass(true);
+        GenArchiveIndex();
+        showHourglass(false);
+    } catch (const platform::RuntimeError& failure) {
+        showHourglass(false);
+        if (failure.number() == 91)
+            platform::MsgBox("Must get a connection first.", platform::vbCritical, "Update");
+    } catch (const std::exception&) {
+        showHourglass(false);
+    }
+}
+
+}  // namespace filemanager

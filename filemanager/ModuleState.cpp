@@ -1,0 +1,48 @@
+#include "ModuleState.h"
+#include "CS.h"
+
+namespace filemanager {
+
+ModuleState& moduleState() {
+    static ModuleState state;
+    return state;
+}
+
+void resetModuleState() {
+    ModuleState& state = moduleState();
+    ModuleHooks hooks = std::move(state.hooks);  // installed by the library, not load-time values
+    state = ModuleState{};
+    state.hooks = std::move(hooks);
+}
+
+void restoreDefaultPointer() {
+    if (moduleState().hooks.defaultPointer) moduleState().hooks.defaultPointer();
+}
+
+ftpclient::CS& scrambler() {
+    ModuleState& state = moduleState();
+    if (!state.csObject) state.csObject = std::make_shared<ftpclient::CS>();
+    return *state.csObject;
+}
+
+std::string settingsKey() { return scrambler().GetHiddenValue(ftpclient::kSettingsKeyCode, "", ""); }
+
+std::string FileManagerContext::programDrive() {
+    if (!state_.programDrive.empty()) return state_.programDrive;
+    // A stored instance starts without one; the Windows drive stands in.
+    if (!state_.windowsDrive.empty()) return state_.windowsDrive;
+    return "C";
+}
+
+bool FileManagerContext::confirmHostKey(const std::string& host, const std::string& sha256Fingerprint) {
+    return confirmHostKeyHook ? confirmHostKeyHook(host, sha256Fingerprint) : false;
+}
+
+FileManagerContext& fileManagerContext() {
+    static FileManagerContext context(moduleState());
+    return context;
+}
+
+void installLibraryContext() { ftpclient::setLibraryContext(&fileManagerContext()); }
+
+}  // namespace filemanager

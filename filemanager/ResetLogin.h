@@ -1,0 +1,3 @@
+#pragma once
+// ResetLogin lives with the stored login.
+#include "StoredLogin.h"

@@ -1,0 +1,36 @@
+#pragma once
+// The hand-over of a single-file upload of a secure batch subject to the batch secure-FTP
+// program mvsftp: a two-line script (cd into the control's folder, put the file) and the
+// program's argument vector. The password travels in the program's environment, never on
+// its command line, where every user of the machine could read it.
+#include "Process.h"
+
+#include <string>
+
+namespace filemanager {
+
+// The variable in which mvsftp finds the password.
+inline constexpr const char* kBatchPasswordVariable = "VELLUMO_SFTP_PASSWORD";
+
+// remoteDir with up to three leading "/" removed: the script's cd is relative to the login folder.
+std::string BatchRemoteFolder(const std::string& remoteDir);
+// The script: 'cd "folder"' and 'put -u "local path"', each ended by CR LF, operands quoted
+// so that the program reads back exactly these names.
+std::string BatchScriptText(const std::string& remoteDir, const std::string& localPath);
+// The program start: mvsftp -l user -b script -be -k -mv done site, the password in the
+// environment, minimized.
+platform::ProgramStart BatchProgramStart(const std::string& program, const std::string& user,
+                                         const std::string& password, const std::string& scriptPath,
+                                         const std::string& site);
+// The program's command line as text (quoted operands), for messages and logs; it carries
+// no password.
+std::string BatchCommandText(const platform::ProgramStart& start);
+// The batch program: mvsftp in the program folder when it is there, else found on the
+// program search path.
+std::string BatchProgram(const std::string& programFolder);
+// Writes the script into programFolder under a fresh temporary name (".tmp", ANSI text) and
+// starts the program without waiting. The script's path comes back in scriptPath; false when
+// the script cannot be written or the program cannot be started.
+bool LaunchSecureBatchUpload(const std::string& localPath, std::string& scriptPath);
+
+}  // namespace filemanager

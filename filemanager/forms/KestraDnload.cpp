@@ -1,0 +1,47 @@
+// The Dn Del Rn button: opens the remote pane on the control's remote folder, where the
+// teacher downloads, deletes and renames its documents; the text box's path is the pane's
+// target for downloads. Changes made there rebuild the archive index page.
+#include "ButtonPrologue.h"
+#include "Kestra.h"
+#include "KestraUpload.h"
+#include "ModuleState.h"
+
+namespace filemanager {
+
+void Kestra::cmdDnload_Click() {
+    ModuleState& state = moduleState();
+    // Before anything else, so that even a press that ends early leaves the index rebuild on.
+    state.updateArchive = 1;
+    ButtonPrologue prologue(*this, ButtonEntry::Dnload);
+    prologue.Start();
+    bool go = true;
+    prologue.run([&] { prologue.FolderSplit(); });
+    prologue.run([&] { go = prologue.ParameterCheck(); });
+    if (!go) return;
+    prologue.run([&] { prologue.LastLocalFolder(); });
+    prologue.run([&] { go = prologue.LocalPathCheck(); });
+    if (!go) return;
+    prologue.run([&] { go = prologue.LoginStep(); });
+    if (!go) {
+        prologue.defaultPointers();
+        return;
+    }
+    prologue.run([&] { go = prologue.FolderCheck(); });
+    if (!go) {
+        prologue.defaultPointers();
+        return;
+    }
+    if (!state.loginCancelled) {
+        const std::string path = text();
+        prologue.run([&] { ShowRemote(*this, prologue, path); });
+        if (state.loginSkip) {
+            state.loginSkip = false;
+            state.loggedIn = false;
+        } else {
+            state.loggedIn = true;
+        }
+    }
+    prologue.defaultPointers();
+}
+
+}  // namespace filemanager

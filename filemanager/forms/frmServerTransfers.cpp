@@ -1,0 +1,241 @@
+// The remote pane's batch runs: Copy Down and Delete of the checked rows.
+#include "frmServer.h"
+
+#include "ArchiveIndexRefresh.h"
+#include "ConnectionCheck.h"
+#include "FileTypes.h"
+#include "LocalFolderListing.h"
+#include "ModuleState.h"
+#include "PageScroller.h"
+#include "PaneFormat.h"
+#include "ScreenPointer.h"
+
+#include "FormTimer.h"
+#include "ListView.h"
+#include "MessageBox.h"
+#include "RuntimeError.h"
+#include "Toolbar.h"
+#include "cFTP.h"
+
+#include <QLabel>
+#include <QPointer>
+
+namespace filemanager {
+
+namespace {
+
+// Each checked file gets this many attempts.
+constexpr int kMaxRetries = 5;
+
+ftpclient::cFTP& session() {
+    ModuleState& state = moduleState();
+    if (!state.ftpSession) throw platform::RuntimeError(91, "Object variable or With block variable not set");
+    return *state.ftpSession;
+}
+
+void anchorToStart(std::string& folder) {
+    const std::string& start = moduleState().startFolder;
+    if (folder.compare(0, start.size(), start) != 0) folder = collapseSlashes(start + "/" + folder);
+}
+
+// The errors of a local file that cannot be created or written.
+bool isPathAccessError(int number) { return number == 75 || number == 70; }
+
+void setRemoteFolderAgain() {
+    ModuleState& state = moduleState();
+    CheckConnection();
+    session().SetFTPDirectory(TransferFolder(state.remoteBase, state.rdirText, state.startFolder));
+}
+
+// Exit noticed before an attempt.
+void copyCancelledBeforeAttempt(const std::string& name) {
+    ModuleState& state = moduleState();
+    state.paneBusy = false;
+    showHourglass(false);
+    platform::MsgBox("File '" + name + "', copy was cancelled by user!", platform::vbExclamation, kProgramTitle);
+    state.cancelFlag = false;
+}
+
+// Exit noticed after the attempts at a file.
+void copyCancelledAfterAttempts(const std::string& name) {
+    ModuleState& state = moduleState();
+    state.paneBusy = false;
+    showHourglass(false);
+    platform::MsgBox("File, '" + name + "', was cancelled by the user.", platform::vbExclamation, "Download File");
+    state.cancelFlag = false;
+}
+
+}  // namespace
+
+void frmServer::copyDown() {
+    ModuleState& state = moduleState();
+    QPointer<frmServer> self(this);
+    // Exit during a transfer disables the timer and may unload the pane.
+    auto running = [&] { return self && Timer1->enabled(); };
+    try {
+        state.cancelFlag = false;
+        state.updateArchive = 1;
+        anchorToStart(state.remoteRoot);
+        anchorToStart(state.rdirText);
+        session().SetFTPDirectory(state.rdirText);
+
+        lockButtonsForRun();
+        startMarker();
+        state.paneBusy = true;
+        const bool perFile = !selectRunTransferType();
+
+        clearSelection();
+        showHourglass(true);
+        const int rows = lvServer->itemCount();
+        PageScroller pages(rows);
+        if (rows > 0) scrollToRow(1);
+
+        int met = 0;
+        for (int row = 1; row <= rows; ++row) {
+            if (!lvServer->checked(row)) continue;
+            ++met;
+            const std::string name = lvServer->text(row).toStdString();
+            bool received = false;
+            for (int tries = 0;;) {
+                if (!running()) {
+                    copyCancelledBeforeAttempt(name);
+                    return;
+                }
+                lbout->setText(QString::fromStdString(RemoteWorkText(state.rdirText, name)));
+                lvServer->setSmallIcon(row, kInTransferImage);
+                selectRow(row);
+                if (const int target = pages.scrollTargetFor(row)) scrollToRow(target);
+                if (perFile) SetTransferByExt(name);
+                if (session().GetFTPDirectory().empty()) setRemoteFolderAgain();
+                if (!self) {
+                    copyCancelledBeforeAttempt(name);
+                    return;
+                }
+                const std::string target = localFolder + name;
+                switch (CheckDownloadTarget(target)) {
+                case DownloadTarget::FolderMissing: throw platform::RuntimeError(76, "Path not found");
+                case DownloadTarget::NotWritable: throw platform::RuntimeError(75, "Path/File access error");
+                case DownloadTarget::Writable: break;
+                }
+                received = session().FTPDownloadFile(target, name);
+                if (received && self) {
+                    lvServer->setSmallIcon(row, kReceivedImage);
+                    lvServer->setChecked(row, false);
+                    lvServer->topLevelItem(row - 1)->setSelected(false);
+                    computeSize();
+                }
+                if (received || ++tries > kMaxRetries || state.cancelFlag) break;
+            }
+            if (received) continue;
+            showHourglass(false);
+            if (!running()) {
+                copyCancelledAfterAttempts(name);
+                return;
+            }
+            ImgUpload->hide();
+            platform::MsgBox("File, '" + name + "', cannot be downloaded to the local PC!\nPlease verify the drive and directory are correct.",
+                             platform::vbCritical, kProgramTitle);
+            if (running()) {
+                showHourglass(true);
+                ImgUpload->show();
+            }
+        }
+
+        if (!self) return;
+        stopMarker();
+        state.paneBusy = false;
+        showHourglass(false);
+        enableAllButtons();
+        lbout->clear();
+        if (met == 0) return;
+        restoreTypeIcons();
+        platform::MsgBox("Copy Operation is Complete!", platform::vbInformation, kProgramTitle);
+    } catch (const std::exception& error) {
+        // The run ends here with only Exit usable; paneBusy stays, the marker stays put.
+        showHourglass(false);
+        const auto* runtime = dynamic_cast<const platform::RuntimeError*>(&error);
+        if (runtime && isPathAccessError(runtime->number()))
+            platform::MsgBox("Invalid Destination Path.", platform::vbCritical, "Error");
+        else
+            platform::MsgBox("Download Error.", platform::vbCritical, "Error");
+        if (self) Timer1->setEnabled(false);
+    }
+}
+
+void frmServer::deleteChecked() {
+    ModuleState& state = moduleState();
+    QPointer<frmServer> self(this);
+    auto running = [&] { return self && Timer1->enabled(); };
+    try {
+        anchorToStart(state.rdirText);
+        session().SetFTPDirectory(state.rdirText);
+        if (platform::MsgBox("Are you sure you want to delete the checked files?",
+                             platform::vbYesNo | platform::vbQuestion | platform::vbDefaultButton2,
+                             kProgramTitle) != platform::vbYes)
+            return;
+
+        lockButtonsForRun();
+        showHourglass(true);
+        state.paneBusy = true;
+        startMarker();
+        bool lastResult = false;
+        const int rows = lvServer->itemCount();
+        for (int row = 1; row <= rows; ++row) {
+            if (state.cancelFlag) break;
+            if (!self || !lvServer->checked(row)) continue;
+            const std::string name = lvServer->text(row).toStdString();
+            for (int tries = 0;;) {
+                if (!running()) {
+                    state.paneBusy = false;
+                    showHourglass(false);
+                    platform::MsgBox("File '" + name + "', delete was cancelled by user!", platform::vbExclamation,
+                                     kProgramTitle);
+                    state.cancelFlag = false;
+                    if (self) RefreshList(state.paneFolder);
+                    return;
+                }
+                lbout->setText(QString::fromStdString(RemoteWorkText(state.rdirText, name)));
+                if (session().GetFTPDirectory().empty()) {
+                    CheckConnection();
+                    session().SetFTPDirectory(state.rdirText);
+                }
+                lastResult = session().DeleteFTPFile(name);
+                if (lastResult || ++tries > kMaxRetries || state.cancelFlag) break;
+            }
+            if (lastResult) continue;
+            showHourglass(false);
+            platform::MsgBox("File '" + name + "', could not be deleted.  Please try again later.", platform::vbCritical,
+                             kProgramTitle);
+            showHourglass(true);
+        }
+
+        if (!self) return;
+        stopMarker();
+        state.paneBusy = false;
+        state.cancelFlag = false;
+        showHourglass(false);
+        if (lastResult) {
+            showHourglass(true);
+            RefreshList(state.paneFolder);
+            if (!self) return;
+            if (state.updateArchive > 0) {
+                Toolbar1->setEnabled(false);
+                lvServer->setEnabled(false);
+                showArchiveWait(true);
+                UpdateArchiveIndex();
+                if (!self) return;
+                showArchiveWait(false);
+                Toolbar1->setEnabled(true);
+                lvServer->setEnabled(true);
+            }
+            showHourglass(false);
+            platform::MsgBox("Delete Operation is Complete!", platform::vbInformation, kProgramTitle);
+        }
+        if (self) enableAllButtons();
+    } catch (const std::exception&) {
+        // Buttons, marker and paneBusy stay: the user leaves the pane with Exit.
+        showHourglass(false);
+    }
+}
+
+}  // namespace filemanager

@@ -1,0 +1,49 @@
+#pragma once
+// The local pane: the files of one local folder, to copy up into the control's remote
+// folder, delete on the PC, or compare with the remote pane.
+#include "FilePane.h"
+
+namespace filemanager {
+
+class frmServerUp : public FilePane {
+    Q_OBJECT
+public:
+    // The background of lblsize, red-green-blue: normal, and over the upload capacity.
+    static constexpr unsigned kNormalSizeColour = 0xC0FFC0;
+    static constexpr unsigned kOverCapacityColour = 0xFF0000;
+
+    frmServerUp();
+
+    // Lists the folder (a folder with its backslash, "*" or "*.*" after it) or the one named
+    // file; then the remote pane lists its folder too. False after an error (shown).
+    bool RefreshList(const std::string& path) override;
+    // Count and size of the checked rows, and the capacity colour of lblsize.
+    double computeSize() override;
+    // The toolbar and the list together.
+    void setPaneEnabled(bool enabled);
+    unsigned sizeColour() const { return sizeColour_; }
+
+    // Uploads every checked file into the control's remote folder.
+    void copyUp();
+    // Deletes every checked file from the local folder.
+    void deleteChecked() override;
+    void exitPane() override;
+    // Opens the remote pane on top of this pane.
+    void viewServer();
+    void activatePane();
+
+protected:
+    void formLoad() override;
+    bool queryUnload(UnloadMode mode) override;
+    bool event(QEvent* event) override;
+    void copyFiles() override { copyUp(); }
+    void viewOther() override { viewServer(); }
+
+private:
+    void setSizeColour(unsigned rgb);
+    void setRemoteFolder();
+
+    unsigned sizeColour_ = kNormalSizeColour;
+};
+
+}  // namespace filemanager
