@@ -353,6 +353,7 @@ bool cFTP::sendBlocks(std::FILE* local, std::int32_t total, const std::string& s
             return false;
         }
         platform::doEvents();
+        if (!openFile_) return closedDuringTransfer("InternetWriteFile");
         bytesSoFar += static_cast<std::int32_t>(kBlockSize);
         if (libraryContext().cancelFlag()) {
             openFile_->InternetCloseHandle();
@@ -418,6 +419,12 @@ bool cFTP::downloadPlain(const std::string& sLocal, const std::string& sRemote) 
     return true;
 }
 
+// A handler run by the message-loop turn closed the connection: the transfer is over.
+bool cFTP::closedDuringTransfer(const std::string& context) {
+    SetErrorText(ftp::ERROR_INTERNET_CONNECTION_ABORTED, context);
+    return false;
+}
+
 bool cFTP::receiveBlocks(std::FILE* local, std::int32_t total) {
     char block[kBlockSize];
     std::size_t got = 0;
@@ -437,6 +444,7 @@ bool cFTP::receiveBlocks(std::FILE* local, std::int32_t total) {
             return false;
         }
         platform::doEvents();
+        if (!openFile_) return closedDuringTransfer("InternetReadFile");
         bytesSoFar += static_cast<std::int32_t>(kBlockSize);
         if (libraryContext().cancelFlag()) {
             openFile_->InternetCloseHandle();

@@ -76,6 +76,7 @@ private:
     bool downloadPlain(const std::string& sLocal, const std::string& sRemote);
     bool sendBlocks(std::FILE* local, std::int32_t total, const std::string& sRemote, const std::string& remoteTemp);
     bool receiveBlocks(std::FILE* local, std::int32_t total);
+    bool closedDuringTransfer(const std::string& context);
     void raiseProgress(std::int32_t current, std::int32_t total);
 
     // Web pages saved with a folder of their parts (file-manager control library).

@@ -1,5 +1,6 @@
 // cFTP on the plain road against the loopback FTP server.
 #include "cFTP.h"
+#include "MessageLoop.h"
 
 #include "TestEnvironment.h"
 #include "TestFiles.h"
@@ -229,6 +230,25 @@ TEST_F(cFTPTest, CancelKeepsTheEarlierFilesOnBothSides) {
     EXPECT_EQ(ftp->GetFTPDirectory(), "/");
     EXPECT_TRUE(ftp->FTPDownloadFile((local / "doc.bin").string(), "big.bin"));
     EXPECT_TRUE(readFile(local / "doc.bin") == bytes(1000, 'b'));
+}
+
+TEST_F(cFTPTest, ClosingTheConnectionFromTheMessageLoopEndsTheTransfer) {
+    // An Exit button pressed during a transfer closes the session from inside the loop turn.
+    writeFile(serverRoot / "big.bin", bytes(5000, 'b'));
+    writeFile(local / "doc.bin", "old local");
+    writeFile(local / "new.bin", bytes(5000, 'n'));
+    connect();
+    int turns = 0;
+    platform::setMessageLoopTurn([&] {
+        if (++turns == 3) ftp->CloseConnection();
+    });
+    EXPECT_FALSE(ftp->FTPDownloadFile((local / "doc.bin").string(), "big.bin"));
+    EXPECT_EQ(readFile(local / "doc.bin"), "old local");
+    connect();
+    turns = 0;
+    EXPECT_FALSE(ftp->FTPUploadFile((local / "new.bin").string(), "doc.bin"));
+    platform::setMessageLoopTurn(nullptr);
+    EXPECT_FALSE(fs::exists(serverRoot / "doc.bin"));
 }
 
 TEST_F(cFTPTest, ADroppedSessionFailsTheTransferAndLosesNothing) {
