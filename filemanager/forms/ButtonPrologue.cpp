@@ -191,6 +191,14 @@ bool ButtonPrologue::FolderCheck() {
     return false;
 }
 
+bool ButtonPrologue::LoginAndFolderSteps() {
+    bool go = true;
+    run([&] { go = LoginStep(); });
+    if (go) run([&] { go = FolderCheck(); });
+    if (!go) defaultPointers();
+    return go;
+}
+
 bool ButtonPrologue::run(const std::function<void()>& action) {
     try {
         action();

@@ -33,6 +33,9 @@ public:
     // Makes the control's remote folder current; false (after "Bad directory passed." and
     // a quiet login reset) ends the click.
     bool FolderCheck();
+    // LoginStep, then FolderCheck, each through run(); on a refusal the pointers go back
+    // to normal. False ends the click.
+    bool LoginAndFolderSteps();
 
     // Runs one action of the click. A run-time error takes the entry's error route: Browse
     // ends the click (false); Upload and Dn Del Rn get a fresh FTP client and scrambler and

@@ -21,16 +21,7 @@ void Kestra::cmdDnload_Click() {
     prologue.run([&] { prologue.LastLocalFolder(); });
     prologue.run([&] { go = prologue.LocalPathCheck(); });
     if (!go) return;
-    prologue.run([&] { go = prologue.LoginStep(); });
-    if (!go) {
-        prologue.defaultPointers();
-        return;
-    }
-    prologue.run([&] { go = prologue.FolderCheck(); });
-    if (!go) {
-        prologue.defaultPointers();
-        return;
-    }
+    if (!prologue.LoginAndFolderSteps()) return;
     if (!state.loginCancelled) {
         const std::string path = text();
         prologue.run([&] { ShowRemote(*this, prologue, path); });

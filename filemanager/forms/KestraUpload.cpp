@@ -120,16 +120,7 @@ void Kestra::cmdUpload_Click() {
             state.loggedIn = false;
         }
     });
-    prologue.run([&] { go = prologue.LoginStep(); });
-    if (!go) {
-        prologue.defaultPointers();
-        return;
-    }
-    prologue.run([&] { go = prologue.FolderCheck(); });
-    if (!go) {
-        prologue.defaultPointers();
-        return;
-    }
+    if (!prologue.LoginAndFolderSteps()) return;
     if (!state.loginCancelled) {
         bool ok = false;
         prologue.run([&] { ok = UploadOrOpenLocal(prologue, path); });
