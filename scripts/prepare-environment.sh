@@ -11,6 +11,9 @@ program="$root/drive_c/Program Files/Vellumo"
 mkdir -p "$program" "$root/drive_c/Windows/System32" "$root/drive_c/Windows/Temp"
 cp -a "$build/bin/." "$program/"
 [ -d "$top/assets/program" ] && cp -a "$top/assets/program/." "$program/"
+# Notepad on the Windows search path, handing the file to the host's text editor.
+printf '#!/bin/sh\nexec "%s/vnotepad" "$@"\n' "$program" > "$root/drive_c/Windows/notepad.exe"
+chmod 755 "$root/drive_c/Windows/notepad.exe"
 
 "$program/reg" add 'HKLM\Software\Microsoft\Windows\CurrentVersion\App Paths\Vellumo.exe' /ve \
   /d 'C:\Program Files\Vellumo\Vellumo.exe' /f

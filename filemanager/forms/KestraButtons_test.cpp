@@ -9,6 +9,7 @@
 #include "frmLogin.h"
 #include "frmServer.h"
 #include "frmServerUp.h"
+#include "frmSpace.h"
 
 #include "ProgramFolderFixture.h"
 #include "ScriptedDialogs.h"
@@ -24,7 +25,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QCheckBox>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -334,6 +337,68 @@ TEST_F(KestraButtonsTest, ACancelledLoginEndsThePressWithoutStoringOrConnecting)
     EXPECT_FALSE(moduleState().loggedIn);
     EXPECT_EQ(filemanager::ReadIniValue("MATH", "ftpSite"), "");
     EXPECT_FALSE(fs::exists(remote / "notes.doc"));
+}
+
+// Bytes of every file below a folder of the server.
+std::int64_t treeSize(const fs::path& folder) {
+    std::int64_t total = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file()) total += static_cast<std::int64_t>(entry.file_size());
+    return total;
+}
+
+TEST_F(KestraButtonsTest, WebSpaceShowsWhatEachLevelTakesOnTheServer) {
+    writeFile(remote / "notes.doc", std::string(1000, 'n'));
+    writeFile(remote / "pictures" / "p.jpg", std::string(150000, 'p'));
+    writeFile(site / "VL" / "MATH" / "grade10" / "x.doc", std::string(3000, 'x'));
+    writeFile(site / "VL" / "ART" / "a.gif", std::string(500, 'a'));
+    writeFile(site / "top.htm", std::string(20, 't'));
+    startServer();
+    storeSubject();
+    Kestra& kestra = newControl(kRdir, "C:\\docs\\");
+    vellumo::test::ScopedScriptedDialogs dialogs;
+    std::vector<std::string> labels, captions;
+    whenShown<filemanager::frmSpace>([&](filemanager::frmSpace& report) {
+        for (QCheckBox* box : {report.chkSite, report.chkVL, report.chkCourse, report.chkArchive, report.chkMonth}) {
+            captions.push_back(box->text().toStdString());
+            box->setChecked(true);
+        }
+        report.cmdOK->click();
+        for (QLabel* label : {report.lblSite, report.lblVL, report.lblCourse, report.lblArchive, report.lblMonth})
+            labels.push_back(label->text().toStdString());
+        report.cmdCancel->click();
+    });
+    kestra.faceWidget()->mnuSpace->trigger();
+    EXPECT_TRUE(dialogs->boxes().empty()) << dialogs->last().prompt;
+    EXPECT_EQ(captions, (std::vector<std::string>{"&Site", "&Vellumo", "MATH", "grade9", "September_2006"}));
+    const std::vector<std::string> expected = {
+        filemanager::WebSpaceText(treeSize(site)), filemanager::WebSpaceText(treeSize(site / "VL")),
+        filemanager::WebSpaceText(treeSize(site / "VL" / "MATH")),
+        filemanager::WebSpaceText(treeSize(site / "VL" / "MATH" / "grade9")), filemanager::WebSpaceText(treeSize(remote))};
+    EXPECT_EQ(labels, expected);
+    EXPECT_EQ(labels.back(), "0.2 MB  ");
+    EXPECT_FALSE(platform::ui::Forms::isLoaded<filemanager::frmSpace>());
+    EXPECT_TRUE(moduleState().spaceStop);
+
+    // A folder the server does not have ends the report.
+    kestra.rdir("VL/MATH/grade9/May_2099");
+    std::string afterBadFolder;
+    whenShown<filemanager::frmSpace>([&](filemanager::frmSpace& report) {
+        report.chkMonth->setChecked(true);
+        report.cmdOK->click();
+    });
+    kestra.faceWidget()->mnuSpace->trigger();
+    ASSERT_FALSE(dialogs->boxes().empty());
+    EXPECT_EQ(dialogs->last().prompt, "Bad Directory.");
+    EXPECT_EQ(dialogs->last().title, "Error");
+    EXPECT_FALSE(platform::ui::Forms::isLoaded<filemanager::frmSpace>());
+}
+
+TEST(WebSpaceText, KilobytesBelowAHundredThousandBytesMegabytesFromThere) {
+    EXPECT_EQ(filemanager::WebSpaceText(99999), "100.0 KB  ");
+    EXPECT_EQ(filemanager::WebSpaceText(100000), "0.1 MB  ");
+    EXPECT_EQ(filemanager::WebSpaceText(0), "0.0 KB  ");
+    EXPECT_EQ(filemanager::WebSpaceText(5123456789.0), "5,123.5 MB  ");
 }
 
 class LocalBrowserTest : public KestraButtonsTest {

@@ -1,4 +1,6 @@
 #include "Kestra.h"
+#include "frmSpace.h"
+#include "frmLogin.h"
 
 #include "ModuleState.h"
 #include "ProgramFolderFixture.h"
@@ -6,6 +8,7 @@
 #include "BrowserWidget.h"
 #include "ClassRegistry.h"
 #include "ControlHost.h"
+#include "Forms.h"
 #include "MessageBox.h"
 #include "Profile.h"
 #include "ScriptedDialogs.h"
@@ -336,7 +339,16 @@ TEST_F(KestraTest, FunctionMenuHasItsEntriesAndWebSpaceTakesTheControlsFolder) {
 
     control.rdir("VL/MATH/grade9/May_2007");
     moduleState().cancelFlag = true;
+    // Without a stored login the report asks for one first; the teacher cancels it.
+    QTimer cancelLogin;
+    QObject::connect(&cancelLogin, &QTimer::timeout, [&] {
+        if (!platform::ui::Forms::isLoaded<frmLogin>() || !platform::ui::Forms::get<frmLogin>().isVisible()) return;
+        cancelLogin.stop();
+        platform::ui::Forms::get<frmLogin>().cmdCancel_Click();
+    });
+    cancelLogin.start(10);
     control.mnuSpace_Click();
+    EXPECT_FALSE(platform::ui::Forms::isLoaded<frmSpace>());
     EXPECT_EQ(moduleState().rdirText, "VL/MATH/grade9/May_2007");
     EXPECT_TRUE(moduleState().spaceStop);
     EXPECT_FALSE(moduleState().cancelFlag);
