@@ -11,7 +11,6 @@ export VELLUMO_ROOT=$root
 package="$root/drive_c/Windows/Temp/Mardelvo Vellumo"
 rm -rf "$package"
 mkdir -p "$root"
-chmod go-w "$root"
 "$top/tools/productsetup/make-package.sh" "$build" "$package"
 status=0
 "$package/setup.exe" /s || status=$?
