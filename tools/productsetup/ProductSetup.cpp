@@ -105,6 +105,7 @@ bool ProductSetup::install() {
     if (!parsePackageList(text, list_, problem_)) return false;
     platform::prepareEnvironment();
     log_.clear();
+    libraries_.clear();
     return copyFiles() && registerLibraries() && writeAppPaths() && writeUninstallEntry() && createShortcuts() &&
            writeLog();
 }
@@ -140,6 +141,7 @@ bool ProductSetup::copyFiles() {
                 if (placement.packageName != name) continue;
                 placed = true;
                 if (!copyOne(it->path().string(), placement.destination + placement.installedName)) return false;
+                if (placement.selfRegister) libraries_.push_back(placement.destination + placement.installedName);
             }
         if (!placed && !copyOne(it->path().string(),
                                 list_.installFolder + platform::replaceAll(relative.string(), "/", "\\")))
@@ -168,9 +170,7 @@ bool ProductSetup::copyOne(const std::string& sourceHost, const std::string& tar
 }
 
 bool ProductSetup::registerLibraries() {
-    for (const auto& placement : list_.files) {
-        if (!placement.selfRegister) continue;
-        const std::string library = placement.destination + placement.installedName;
+    for (const auto& library : libraries_) {
         if (report) report("Registering " + library);
         if (!platform::registerLibrary(platform::hostPath(library))) return fail("cannot register " + library);
         logLine("DllSelfRegister", library);

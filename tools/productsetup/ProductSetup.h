@@ -74,6 +74,7 @@ private:
     std::string uninstallEntry_;
     std::string problem_;
     std::vector<std::string> log_;
+    std::vector<std::string> libraries_;  // copied libraries that register themselves
 };
 
 }  // namespace productsetup
