@@ -231,6 +231,10 @@ TEST_F(InstallAndRemoveTest, RemovalLeavesTheRootAsItWasAndASecondInstallWorks) 
     EXPECT_EQ(installer.install(), setup::Flow::Close);
     expectInstalled();
     EXPECT_FALSE(exists("C:\\Windows\\MVtmp.ini"));
+
+    // Installing over the installed product uses its uninstall entry again.
+    ASSERT_EQ(runScript("scripts/prepare-environment.sh"), "");
+    expectInstalled();
 }
 
 }  // namespace
