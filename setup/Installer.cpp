@@ -75,7 +75,8 @@ void Installer::readEnvironment(const std::vector<std::string>& environment) {
 
 void Installer::readPageSettings() {
     auto setting = [](const char* key, const char* defaultValue) {
-        const std::string value = platform::cutAtNul(platform::GetPrivateProfileString("Brumvale", key, defaultValue, 1024, kSettingsFile));
+        const std::string value =
+            platform::cutAtNul(platform::GetPrivateProfileString("Brumvale", key, defaultValue, 1024, kSettingsFile));
         return value.empty() ? std::string(defaultValue) : value;
     };
     supportPage = setting("SupportPage", kSupportPage);
