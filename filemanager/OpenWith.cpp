@@ -86,7 +86,7 @@ std::vector<std::string> OpenWithArguments(OpenWithProgram program, const OpenWi
     std::string executable;
     switch (program) {
         case OpenWithProgram::Browser: executable = browserProgram(); break;
-        case OpenWithProgram::Notepad: executable = platform::findOnSearchPath("notepad.exe"); break;
+        case OpenWithProgram::Notepad: executable = platform::findOnSearchPath("notepad.exe", state.programFolder); break;
         case OpenWithProgram::WordPad:
             if (!state.wordpadFolder.empty()) executable = unquoted(state.wordpadFolder) + "wordpad.exe";
             break;

@@ -123,9 +123,10 @@ std::string programHostPath(const std::string& program) {
     return {};
 }
 
-std::string findOnSearchPath(const std::string& name) {
+std::string findOnSearchPath(const std::string& name, const std::string& applicationFolder) {
     if (name.empty() || name.find_first_of("\\/:") != std::string::npos) return {};
-    for (const std::string& folder : {systemFolder(), windowsFolder()}) {
+    for (const std::string& folder : {applicationFolder, systemFolder(), windowsFolder()}) {
+        if (folder.empty()) continue;
         const std::string candidate = folder + name;
         if (access(hostPath(candidate).c_str(), X_OK) == 0) return candidate;
     }

@@ -16,7 +16,4 @@ status=0
 "$package/setup.exe" /s || status=$?
 rm -rf "$package"
 [ "$status" -eq 0 ] || exit "$status"
-# Notepad on the Windows search path: the stand-in that opens a file in the host's text
-# editor (no part of the product, so its removal leaves it).
-cp "$build/bin/vnotepad" "$root/drive_c/Windows/System32/notepad.exe"
 echo "Environment root prepared: $root"

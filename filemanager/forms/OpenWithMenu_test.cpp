@@ -37,6 +37,7 @@ protected:
     void SetUp() override {
         PaneTest::SetUp();
         writeFile(localDocs / "a b.txt", "text");
+        moduleState().programFolder = "C:\\Program Files\\Vellumo\\";
         moduleState().lastLocalDir = "C:\\Docs\\";
         moduleState().programDrive = "C";
     }
@@ -79,7 +80,7 @@ TEST_F(OpenWithTest, RegisteredProgramsGetTheFilesPathAsOneArgument) {
     setenv("PROGRAMFILES", "C:\\Program Files", 1);
     const fs::path wordpad = recordingProgram("C:\\Program Files\\Windows NT\\Accessories\\wordpad.exe");
     const fs::path word = recordingProgram("C:\\Office\\winword.exe");
-    const fs::path notepad = recordingProgram("C:\\Windows\\notepad.exe");
+    const fs::path notepad = recordingProgram(moduleState().programFolder + "notepad.exe");
     frmDir& browser = browserOnFile();
     unsetenv("PROGRAMFILES");
     EXPECT_EQ(moduleState().wordpadFolder, "C:\\Program Files\\Windows NT\\Accessories\\");
