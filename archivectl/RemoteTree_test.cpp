@@ -403,6 +403,23 @@ TEST_F(RemoteTreeTest, CopyUpCreatesFoldersWithUnderscoresAndKeepsFileNames) {
     EXPECT_EQ(tree(site / "web/VL/new_one").size(), 4u);
 }
 
+TEST_F(RemoteTreeTest, CopyUpPublishesNothingThroughASymbolicLink) {
+    put(out("C:\\private\\secret.txt"), "secret");
+    put(out("C:\\show\\p1.jpg"), "one");
+    fs::create_directory_symlink(out("C:\\private"), out("C:\\show") / "outside");
+    fs::create_directory_symlink(out("C:\\show"), out("C:\\show") / "loop");  // an ancestor
+    fs::create_symlink(out("C:\\private\\secret.txt"), out("C:\\show") / "secret.txt");
+    fs::create_directories(site / "VL");
+    connect();
+    remoteTreeRun().reset();
+    std::string target = "/VL/show";
+    FTPCopyUp("C:\\show", target);
+    EXPECT_EQ(tree(site / "VL/show"), std::vector<std::string>{"p1.jpg"});
+    std::vector<std::string> passed = remoteTreeRun().passedOver;
+    std::sort(passed.begin(), passed.end());
+    EXPECT_EQ(passed, (std::vector<std::string>{"C:\\show\\loop", "C:\\show\\outside", "C:\\show\\secret.txt"}));
+}
+
 TEST_F(RemoteTreeTest, CopyUpReportsAFolderTheServerRefuses) {
     put(out("C:\\site\\A\\x.htm"), "<x>");
     connect(TestServer::Kind::Ftp, FaultPlan{.refuseCommand = "MKD"});
