@@ -651,3 +651,59 @@ TEST_F(WizardTest, CancelAndTheCloseBoxDuringARunStopItAndCloseTheFormAfterIt) {
             std::ofstream(archive() / "November_2006" / ("f" + std::to_string(i) + ".txt")) << i;
     }
 }
+
+TEST_F(WizardTest, TheNewLoginWorksOnTheTypedServerOnlyAndLeavesTheSettingsAlone) {
+    createArchive();
+    const fs::path settings = platform::hostPath(platform::windowsFolder() + "Vellumo.ini");
+    const std::string settingsBefore = testsupport::readFile(settings);
+    const auto firstServer = filesBelow(site);
+    archivectl::archiveLibraryContext().confirmHostKeyHook = [](const std::string&, const std::string&) {
+        return true;
+    };
+    for (const bool secure : {false, true}) {
+        SCOPED_TRACE(secure ? "secure" : "plain");
+        const fs::path other = fs::path(root()) / (secure ? "other-sftp" : "other-ftp");
+        fs::create_directories(other / "VL" / "ART");
+        std::ofstream(other / "VL" / "ART" / "a.txt") << "art";
+        auto second = TestServer::start(secure ? TestServer::Kind::Sftp : TestServer::Kind::Ftp, other.string(), {},
+                                        (fs::path(root()) / "hostkey").string());
+        moduleState().currentSubject = "MATH_101";  // a stored subject chosen before
+        withWizard(&VellumoFtpFace::mnuCopy, [&](frmFunctions& wizard) {
+            wizard.op2->setChecked(true);
+            wizard.cmdOK->click();
+            ASSERT_EQ(wizardState().wizardStage, 5);
+            wizard.lsDir->setCurrentRow(0);  // "<New>"
+            wizard.cmdOK->click();
+            ASSERT_EQ(wizardState().wizardStage, 4);
+            wizard.txtURL->setText(QString::fromStdString(second->host() + ":" + std::to_string(second->port())));
+            wizard.txtUserid->setText(QString::fromStdString(second->user()));
+            wizard.txtPswd->setText(QString::fromStdString(second->password()));
+            wizard.chkSecure->setChecked(secure);
+            wizard.cmdOK->click();
+            ASSERT_EQ(items(wizard), std::vector<std::string>{"ART"});  // the typed server's subjects
+            EXPECT_EQ(moduleState().ftpSession->secure(), secure);
+            wizard.lv1->setChecked(1, true);
+            browseTo(wizard, "C:\\fromnew");
+            wizard.cmdOK->click();
+            EXPECT_EQ((*dialogs)->last().prompt, "Done.");
+        });
+        EXPECT_EQ(testsupport::readFile(platform::hostPath("C:\\fromnew\\ART\\a.txt")), "art");
+        EXPECT_TRUE(moduleState().typedSite.empty());  // other callers use their subjects' sites again
+    }
+    EXPECT_EQ(filesBelow(site), firstServer);
+    EXPECT_EQ(testsupport::readFile(settings), settingsBefore);
+}
+
+TEST_F(WizardTest, DataMissingConnectsNowhere) {
+    createArchive();
+    archivectl::WriteSetting("MATH_101", "ftpSite", "");
+    withWizard(&VellumoFtpFace::mnuCopy, [&](frmFunctions& wizard) {
+        wizard.op2->setChecked(true);
+        wizard.cmdOK->click();
+        wizard.lsDir->setCurrentRow(1);
+        wizard.cmdOK->click();
+        EXPECT_EQ((*dialogs)->last().title, "Data missing");
+        EXPECT_EQ(wizardState().wizardStage, 5);
+        EXPECT_TRUE(moduleState().ftpSession->GetFTPDirectory().empty());
+    });
+}
