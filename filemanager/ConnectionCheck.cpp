@@ -1,4 +1,5 @@
 #include "ConnectionCheck.h"
+#include "LoginFolder.h"
 
 #include "ModuleState.h"
 #include "PathProcedures.h"
@@ -75,10 +76,8 @@ void alignWithLoginFolder() {
     if (!RootInFrontOfVL(state.rdirText, root))
         throw platform::RuntimeError(5, "Invalid procedure call or argument");
     state.remoteRoot = FoldSlashes(root + "/");
-    if (!BeginsWithFolderNoCase(state.remoteRoot, state.startFolder))
-        state.remoteRoot = FoldSlashes(state.startFolder + state.remoteRoot);
-    if (!BeginsWithFolderNoCase(state.rdirText, state.startFolder))
-        state.rdirText = FoldSlashes(state.startFolder + "/" + state.rdirText);
+    state.remoteRoot = ftpclient::PathUnderLogin(state.startFolder, state.remoteRoot);
+    state.rdirText = ftpclient::PathUnderLogin(state.startFolder, state.rdirText);
 }
 
 // A failed step after the split: the old session goes and a fresh one takes its place, so
