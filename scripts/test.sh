@@ -7,3 +7,4 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=${VELLUMO_BUILD:-$top/build}
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 600
+"$top/scripts/fuzz.sh" 30
