@@ -21,8 +21,9 @@ CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Rel
 cmake --build "$build" --target vellumo_fuzz -j"$(nproc)"
 
 targets=(ftp_listing_fuzz secure_listing_fuzz ini_fuzz decrypt_fuzz path_mapper_fuzz command_text_fuzz)
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
-export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# The targets load no Qt: a leak is a finding here.
+export ASAN_OPTIONS=detect_leaks=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 declare -A pids
 for target in "${targets[@]}"; do
   run="$build/run/$target"
