@@ -38,6 +38,7 @@ std::string randomSuffix() {
 
 // Writes bytes beside the target and renames the finished file over it.
 bool writeReplacing(const fs::path& target, const std::string& bytes) {
+    if (target.empty()) return false;  // a path the mapper refused
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);
     const fs::path temp = target.parent_path() / ("." + target.filename().string() + "." + randomSuffix() + ".part");
