@@ -133,7 +133,7 @@ TEST_F(LocalPaneTest, AnUploadThatKeepsFailingIsReportedAndTheRunGoesOn) {
     EXPECT_NE(std::find(prompts.begin(), prompts.end(),
                         "File 'notes.txt', cannot copy to the server at this time!\r\nPlease try again later."),
               prompts.end());
-    EXPECT_EQ(prompts.back(), "Copy Operation is Complete!");
+    EXPECT_EQ(prompts.back(), "Copy Operation is Complete!\r\nThese files could not be copied: notes.txt");
     EXPECT_FALSE(fs::exists(remote / "notes.txt"));
     EXPECT_EQ(readFile(remote / "report.doc"), std::string(700000, 'r'));
     EXPECT_TRUE(pane.lvServer->checked(row(pane, "notes.txt")));

@@ -273,6 +273,7 @@ TEST_F(RemotePaneTest, AFileThatCannotBeDeletedIsReportedAndTheRestGoes) {
     faults.refusePath = "photo.jpg";
     startServer(faults);
     prepareState();
+    moduleState().updateArchive = 1;  // as the Dn Del Rn button leaves it
     frmServer& pane = openPane();
     // By name, ascending (the first click sorts descending): photo.jpg is the last row.
     emit pane.lvServer->header()->sectionClicked(0);
