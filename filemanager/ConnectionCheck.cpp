@@ -53,7 +53,7 @@ void prepareSession(const ConnectView& view) {
         key = settingsKey();
     } catch (const std::exception&) {
     }
-    const bool secure = platform::val(storedSecureSwitch(key)) != 0;
+    const bool secure = state.typedSecure ? *state.typedSecure : platform::val(storedSecureSwitch(key)) != 0;
     if (state.ftpSession) state.ftpSession->secure(secure);
     if (view.showSecure) view.showSecure(state.ftpSession && state.ftpSession->secure());
 
@@ -90,6 +90,14 @@ void replaceSession() {
 }
 
 }  // namespace
+
+bool StoredSecureSwitch() {
+    try {
+        return platform::val(storedSecureSwitch(settingsKey())) != 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
 
 HostSplit SplitHostPath(const std::string& ftpHost) {
     HostSplit split;

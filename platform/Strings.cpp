@@ -72,6 +72,9 @@ int compareNoCase(const std::string& a, const std::string& b) {
 bool equalsNoCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && compareNoCase(a, b) == 0;
 }
+bool hasLineBreakOrNul(const std::string& text) {
+    return text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
+}
 bool startsWithNoCase(const std::string& text, const std::string& prefix) {
     return text.size() >= prefix.size() && equalsNoCase(text.substr(0, prefix.size()), prefix);
 }

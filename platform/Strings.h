@@ -20,6 +20,9 @@ std::string trimRight(const std::string& text);
 std::string trim(const std::string& text);
 // The text up to its first NUL character.
 std::string cutAtNul(const std::string& text);
+// True when the text holds CR, LF or NUL, which would split or cut a line of a command or
+// a script written from it.
+bool hasLineBreakOrNul(const std::string& text);
 
 // 1-based position of what in text from start, 0 when absent; optionally without case.
 std::size_t inStr(std::size_t start, const std::string& text, const std::string& what, bool noCase = false);

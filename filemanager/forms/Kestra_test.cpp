@@ -149,6 +149,17 @@ TEST_F(KestraTest, UpdatePageCreatesTheControlsByClassAndItsInitScriptSetsThem) 
     EXPECT_EQ(upload->toolTip(), "Upload file or files from directory shown in textbox");
     ASSERT_NE(face->findChild<QPushButton*>("cmdBrowse"), nullptr);
     EXPECT_EQ(face->findChild<QPushButton*>("cmdDnload")->text(), "&Dn Del Rn");
+
+    // The page's handler for a control event runs when the control raises it (the folder
+    // without archive and month ends the press right after the event).
+    EXPECT_EQ(evaluate(browser, "window.raised = []; function VLFtp1_clickUpload(){ raised.push(this.id); }"
+                                "document.getElementById('VLFtp1').attachEvent('clickUpdate', function(){});")
+                  .toBool(),
+              true);
+    evaluate(browser, "document.getElementById('VLFtp1').rdir = 'MATH'; 1");
+    browser.controlHost().face("VLFtp1")->findChild<QPushButton*>("cmdUpload")->click();
+    EXPECT_EQ(dialogs->last().title, "Parameter Error");
+    EXPECT_TRUE(waitFor([&] { return evaluate(browser, "raised.join()").toString() == "VLFtp1"; }));
     browser.controlHost().clear();
 }
 

@@ -65,6 +65,17 @@ QLabel* picture(QWidget* parent, const char* name, const char* glyph, const char
     return label;
 }
 
+// An entry of List1, which sorts its entries without regard to case (the same text in
+// another case follows in code order, so the order is always the same).
+class NoCaseItem : public QListWidgetItem {
+public:
+    explicit NoCaseItem(const QString& text) : QListWidgetItem(text) {}
+    bool operator<(const QListWidgetItem& other) const override {
+        const int noCase = platform::compareNoCase(text().toStdString(), other.text().toStdString());
+        return noCase != 0 ? noCase < 0 : text() < other.text();
+    }
+};
+
 std::string programDriveRoot() {
     const std::string& drive = moduleState().programDrive;
     return (drive.empty() ? std::string("C") : drive) + ":\\";
@@ -226,8 +237,13 @@ void frmDir::loadFileList() {
     const std::string folder = folderText();
     for (int i = 0; i < File1->listCount(); ++i) {
         const std::string name = text(File1->list(i));
-        const LocalFileEntry file = LocalFile(folder + name);
-        List1->addItem(QString::fromStdString(formatTime(file.modified, "%Y-%m-%d") + " " + name));
+        try {
+            const LocalFileEntry file = LocalFile(folder + name);
+            List1->addItem(new NoCaseItem(QString::fromStdString(formatTime(file.modified, "%Y-%m-%d") + " " + name)));
+        } catch (const std::exception&) {
+            // Gone since the folder was read, or a name that does not map back to the
+            // file (a "\" in it): the rest is listed.
+        }
     }
     List1->sortItems(Qt::AscendingOrder);
     // Newest day first; within a day the names descend.

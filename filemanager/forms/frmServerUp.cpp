@@ -157,7 +157,7 @@ bool frmServerUp::RefreshList(const std::string& path) {
             platform::MsgBox("Sorry!  You do not have access to the data.", platform::vbCritical, kProgramTitle);
         } else {
             const std::string drive = state.programDrive.empty() ? fileManagerContext().programDrive() : state.programDrive;
-            platform::MsgBox("Invalid filename or directory.\nUse format '" + drive + ":\\' for drive and directory.",
+            platform::MsgBox("Invalid filename or directory.\r\nUse format '" + drive + ":\\' for drive and directory.",
                              platform::vbCritical, kProgramTitle);
         }
         if (self) computeSize();
