@@ -83,7 +83,7 @@ public:
     // A month or category folder: files by the file step, folders entered and walked in two
     // passes, then left (and removed in a move).
     void walkMonth(const std::string& month, const std::string& localMonth) {
-        const auto entries = listFolder(month);
+        const auto entries = copyableEntries(listFolder(month), month);
         if (!entries) return;
         for (const RemoteEntry& entry : *entries) {
             platform::doEvents();
@@ -112,7 +112,7 @@ public:
 
 private:
     void walkTwoPasses(const std::string& folder, const std::string& localFolder) {
-        auto entries = listFolder(folder);
+        auto entries = copyableEntries(listFolder(folder), folder);
         if (!entries) return;
         for (const RemoteEntry& entry : *entries) {
             platform::doEvents();
@@ -198,7 +198,7 @@ void downloadSubject(DownloadWalk& walk, const std::string& remoteFolder, const 
         const std::string archive = remotePath(remoteFolder, entry.name);
         const std::string localArchive = localPath(localFolder, entry.name);
         if (!walk.enter(archive, localArchive)) continue;
-        const auto months = listFolder(archive);
+        const auto months = copyableEntries(listFolder(archive), archive);
         for (const RemoteEntry& month : months ? *months : std::vector<RemoteEntry>{}) {
             platform::doEvents();
             checkCancel();
@@ -240,6 +240,8 @@ KeepFile keepUncopied(const std::string& localFolder, const std::string& level) 
         const bool covered = level == "M" || level.empty() || (level == "A" && !folders.empty()) ||
                              (level == "C" && folders.size() >= 2 && folders.front() != "images");
         if (!covered) return false;
+        // A name that never came down has no local copy to look for, only a path outside.
+        if (!copyableNames(folders, file.name)) return true;
         std::string local = localFolder;
         for (const std::string& folder : folders) local = localPath(local, folder);
         local = localPath(local, file.name);
@@ -321,13 +323,14 @@ void MoveOrDeleteRemote(const std::string& remoteFolder, const std::string& loca
             if (level.empty())
                 downloadSite(remoteFolder, local, move);
             else if (level == "M" || level == "A" || level == "C")
-                downloadItem(remoteFolder, local, level, *entries, move, savedFolder);
+                downloadItem(remoteFolder, local, level, *copyableEntries(entries, remoteFolder), move, savedFolder);
             else
                 return;
             if (!cancelled()) setCurrentLocalFolder(savedFolder);
         }
     } catch (const WorkerCancelled&) {
     }
+    if (mode == "fd") reportPassedOver();
 }
 
 void InstallRemoteTreeHooks() {

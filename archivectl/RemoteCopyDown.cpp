@@ -7,6 +7,7 @@
 
 #include "MessageBox.h"
 #include "RuntimeError.h"
+#include "ServerNames.h"
 #include "cFTP.h"
 
 namespace archivectl {
@@ -56,7 +57,7 @@ void copyDown(const std::string& remoteFolder, const std::string& localFolder) {
     std::string currentFolder = session.GetFTPDirectory();
 
     // Pass 1: the folder's own files.
-    auto entries = listFolder(currentFolder);
+    auto entries = copyableEntries(listFolder(currentFolder), currentFolder);
     if (!entries) return;
     for (const RemoteEntry& entry : *entries) {
         if (entry.folder) continue;
@@ -64,7 +65,9 @@ void copyDown(const std::string& remoteFolder, const std::string& localFolder) {
     }
 
     // Pass 2: each subfolder, listing the folder again after each (the calls list too).
+    // The names pass 1 passed over are noted once.
     entries = listFolder(currentFolder);
+    if (entries) std::erase_if(*entries, [](const RemoteEntry& e) { return !platform::localNameAllowed(e.name); });
     if (!entries) return;
     for (std::size_t position = 0; position < entries->size(); ++position) {
         const RemoteEntry entry = (*entries)[position];
@@ -73,6 +76,7 @@ void copyDown(const std::string& remoteFolder, const std::string& localFolder) {
         if (cancelled()) return;
         ftp().SetFTPDirectory(currentFolder);
         entries = listFolder(currentFolder);
+        if (entries) std::erase_if(*entries, [](const RemoteEntry& e) { return !platform::localNameAllowed(e.name); });
         if (!entries) return;
     }
 }

@@ -5,6 +5,7 @@
 #include "MessageBox.h"
 #include "PathMapper.h"
 #include "RuntimeError.h"
+#include "ServerNames.h"
 #include "cFTP.h"
 
 #include <filesystem>
@@ -23,6 +24,11 @@ public:
 };
 
 RemoteTreeProgress* installedProgress = nullptr;
+
+std::vector<std::string>& passedOverEntries() {
+    static std::vector<std::string> entries;
+    return entries;
+}
 
 std::string withoutTrailingBackslash(std::string folder) {
     while (folder.size() > 1 && folder.back() == '\\' && folder[folder.size() - 2] != ':') folder.pop_back();
@@ -68,6 +74,36 @@ std::optional<std::vector<RemoteEntry>> listFolder(const std::string& folder) {
         return entries;
     }
     return std::nullopt;
+}
+
+std::optional<std::vector<RemoteEntry>> copyableEntries(std::optional<std::vector<RemoteEntry>> entries,
+                                                        const std::string& folder) {
+    if (!entries) return entries;
+    std::vector<RemoteEntry> kept;
+    for (RemoteEntry& entry : *entries) {
+        if (platform::localNameAllowed(entry.name))
+            kept.push_back(std::move(entry));
+        else
+            passedOverEntries().push_back(remotePath(folder, entry.name));
+    }
+    return kept;
+}
+
+bool copyableNames(const std::vector<std::string>& folders, const std::string& name) {
+    for (const std::string& folder : folders)
+        if (!platform::localNameAllowed(folder)) return false;
+    return platform::localNameAllowed(name);
+}
+
+void reportPassedOver() {
+    std::vector<std::string>& entries = passedOverEntries();
+    if (entries.empty()) return;
+    std::string list;
+    for (const std::string& entry : entries) list += "\r\n" + platform::printableName(entry);
+    entries.clear();
+    platform::MsgBox("These files were not copied to the PC, because their names cannot be used for a local "
+                     "file; they are still on the server:" + list,
+                     platform::vbExclamation, "Files Passed Over");
 }
 
 bool reconnect() {

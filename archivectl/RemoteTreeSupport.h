@@ -34,6 +34,16 @@ struct RemoteEntry {
 // folder entered again and listed once more; nullopt when that fails too.
 std::optional<std::vector<RemoteEntry>> listFolder(const std::string& folder);
 
+// The entries of a listing that may come down to the PC: an entry whose name would not stay
+// inside its local folder (see platform::localNameAllowed) is left out and noted, by its
+// remote path, as passed over.
+std::optional<std::vector<RemoteEntry>> copyableEntries(std::optional<std::vector<RemoteEntry>> entries,
+                                                        const std::string& folder);
+// Whether every name of a copy-down walk may become part of a local path.
+bool copyableNames(const std::vector<std::string>& folders, const std::string& name);
+// Shows which entries the run passed over, if any, and forgets them.
+void reportPassedOver();
+
 // Reopens the session through the status dialog; true when it connected.
 bool reconnect();
 // Up to three attempts of a transfer, stopping at a success or a cancel (none is started

@@ -20,7 +20,7 @@ CommandReply runCommand(const ParsedCommand& command, std::size_t replySize);
 std::string listingLine(const std::string& name, std::uint64_t size, std::uint32_t seconds, bool folder);
 // Writes a listing into the caller's buffer, cut after the last whole line that fits.
 void putListing(const std::string& utf8, char* buffer, std::size_t size);
-// Windows-style name matching with "*" and "?"; "*.*" matches every name.
+// The listing filter: platform::wildcardMatch, as on the plain road.
 bool matchesPattern(const std::string& name, const std::string& pattern);
 
 }  // namespace sftp::detail
