@@ -470,4 +470,57 @@ TEST_F(RemoteTreeTest, OverSftpCopiesDownMovesAndCopiesUp) {
 }
 
 }  // namespace
+
+namespace {
+
+// Names a server may list that would leave the chosen folder once joined to a local path.
+class HostileNamesTest : public RemoteTreeTest {};
+
+TEST_F(HostileNamesTest, CopyAndMoveDownWriteNothingOutsideTheFolderAndSayWhatTheyPassedOver) {
+    put(site / "arch/cat/good.txt", "good");
+    put(site / "arch/cat/..\\x.txt", "planted");
+    put(site / "arch/cat/line\nbreak.txt", "broken");
+    // Already beside the chosen folder, with the planted file's size: not a copy of it.
+    put(out("C:\\out\\x.txt"), "outside");
+    connect(TestServer::Kind::Sftp, FaultPlan{.extraNames = {"a/b"}});
+    moduleState().moveFlag = 1;
+    {
+        vellumo::test::ScopedScriptedDialogs dialogs;
+        MoveOrDeleteRemote("/arch/cat", "C:\\out\\cat", "fd", "M");
+        ASSERT_EQ(dialogs->boxes().size(), 1u);
+        EXPECT_EQ(dialogs->last().title, "Files Passed Over");
+        EXPECT_EQ(dialogs->last().style, platform::vbExclamation);
+        const std::string& text = dialogs->last().prompt;
+        EXPECT_EQ(text.rfind("These files were not copied to the PC, because their names cannot be used for a local "
+                             "file; they are still on the server:", 0),
+                  0u)
+            << text;
+        for (const char* shown : {"/arch/cat/..\\x.txt", "/arch/cat/line\\break.txt", "/arch/cat/a\\b"})
+            EXPECT_NE(text.find(std::string("\r\n") + shown), std::string::npos) << shown << " in " << text;
+    }
+    EXPECT_EQ(tree(out("C:\\out")), (std::vector<std::string>{"cat/", "cat/good.txt", "x.txt"}));
+    EXPECT_EQ(slurp(out("C:\\out\\x.txt")), "outside");
+
+    // The delete pass of the move takes only what came down.
+    MoveOrDeleteRemote("/arch/cat", "C:\\out\\cat", "fr", "M");
+    EXPECT_EQ(tree(site / "arch"), (std::vector<std::string>{"cat/", "cat/..\\x.txt", "cat/line\nbreak.txt"}));
+}
+
+TEST_F(HostileNamesTest, ThePlainRoadListsABackslashNameAndCopyDownPassesItOver) {
+    put(site / "VL/hist/good.txt", "good");
+    put(site / "VL/hist/..\\..\\x.txt", "planted");
+    connect(TestServer::Kind::Ftp);
+    ASSERT_TRUE(ftp().SetFTPDirectory("/VL/hist"));
+    ASSERT_TRUE(ftp().GetDirectoryListing("*"));
+    EXPECT_TRUE(ftp().Directory()->Item("..\\..\\x.txt"));
+    vellumo::test::ScopedScriptedDialogs dialogs;
+    MoveOrDeleteRemote("/VL/hist", "C:\\out\\X", "fd", "");
+    ASSERT_EQ(dialogs->boxes().size(), 1u);
+    EXPECT_NE(dialogs->last().prompt.find("\r\n/VL/hist/..\\..\\x.txt"), std::string::npos) << dialogs->last().prompt;
+    EXPECT_FALSE(fs::exists(out("C:\\x.txt")));
+    EXPECT_EQ(tree(out("C:\\out")), (std::vector<std::string>{"X/", "X/good.txt"}));
+}
+
+}  // namespace
+
 }  // namespace archivectl

@@ -21,7 +21,7 @@ struct FaultPlan {
     long long dropAfterBytes = -1; // the connection is closed once a file transfer passes this many bytes
     bool newHostKey = false;       // SFTP: a fresh host key, replacing the one in hostKeyFile
     bool noUtf8 = false;           // FTP: no UTF8 in FEAT; names kept as the bytes sent
-    std::vector<std::string> extraNames{};  // SFTP: listed in the top folder, but not there
+    std::vector<std::string> extraNames{};  // SFTP: listed in every folder, but not there
 };
 
 class TestServer {

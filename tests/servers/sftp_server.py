@@ -17,7 +17,7 @@ rename, mkdir, rmdir, realpath, ...):
   --drop-after-bytes N      close the connection once a file's reads or writes pass
                             N bytes
   --extra-name NAME         list NAME (any bytes but NUL; may be given again) as a
-                            small file in the top folder, as a hostile server might;
+                            small file in every folder, as a hostile server might;
                             it cannot be opened
 """
 
@@ -57,7 +57,6 @@ def _names(option):
 class FaultySFTPServer(asyncssh.SFTPServer):
     def __init__(self, chan, root):
         super().__init__(chan, chroot=root)
-        self._root = os.path.realpath(root)
         self._transferred = {}  # file object -> bytes read or written
 
     def _drop(self, reason):
@@ -86,7 +85,7 @@ class FaultySFTPServer(asyncssh.SFTPServer):
     def listdir(self, path):
         self._check("listdir", (path,))
         names = super().listdir(path)
-        if Faults.extra_names and os.path.realpath(self.map_path(path)) == self._root:
+        if Faults.extra_names:
             attrs = asyncssh.SFTPAttrs(type=asyncssh.constants.FILEXFER_TYPE_REGULAR, size=1,
                                        permissions=0o100644, mtime=0, atime=0)
             names = list(names) + [asyncssh.SFTPName(n, attrs=attrs) for n in Faults.extra_names]
