@@ -33,17 +33,24 @@ void PaneTest::TearDown() {
     for (platform::ui::Form* form : platform::ui::Forms::loaded()) form->unload();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     resetModuleState();
+    fileManagerContext().confirmHostKeyHook = nullptr;
     server.reset();
     EnvironmentTest::TearDown();
 }
 
-void PaneTest::startServer(const testsupport::FaultPlan& faults) {
-    server = testsupport::TestServer::start(testsupport::TestServer::Kind::Ftp, site.string(), faults);
+void PaneTest::startServer(const testsupport::FaultPlan& faults, bool secure) {
+    using Kind = testsupport::TestServer::Kind;
+    server = testsupport::TestServer::start(secure ? Kind::Sftp : Kind::Ftp, site.string(), faults,
+                                            (fs::path(root()) / "host_key").string());
+    if (secure) fileManagerContext().confirmHostKeyHook = [](const std::string&, const std::string&) { return true; };
 }
 
 void PaneTest::prepareState(bool connect) {
     ModuleState& state = moduleState();
     state.ftpSession = std::make_shared<ftpclient::cFTP>();
+    const bool secure = server->kind() == testsupport::TestServer::Kind::Sftp;
+    state.ftpSession->secure(secure);
+    state.secureFtp = secure;
     state.ftpHost = server->host() + ":" + std::to_string(server->port());
     state.siteText = state.ftpHost;
     state.ftpUser = server->user();

@@ -17,7 +17,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    void startServer(const testsupport::FaultPlan& faults = {});
+    // An FTP server, or an SFTP one (its host key trusted) when secure is set.
+    void startServer(const testsupport::FaultPlan& faults = {}, bool secure = false);
     // The module state of the Dn Del Rn button, connected when connect is set.
     void prepareState(bool connect = true);
 
