@@ -100,7 +100,13 @@ protected:
         ftp->GetDirectoryListing("*");
         const auto entry = ftp->Directory()->Item(name);
         if (!entry) return "no entry " + name;
-        const std::string row = ftpclient::FileRow(entry->Filename, "Sept_2006", entry->ServerBytes);
+        // The row the archive index page gets for this entry.
+        std::string rows;
+        ftpclient::BuildFileRows(rows, *ftp->Directory(), "Sept_2006");
+        const std::string shown = "');\">" + ftpclient::DisplayName(entry->Filename) + "</a>";
+        const auto end = rows.find(shown);
+        if (end == std::string::npos) return "no row for " + name;
+        const std::string row = rows.substr(rows.rfind("<tr>", end), end + shown.size() - rows.rfind("<tr>", end));
         long status = 0;
         // As a browser does with the link, blanks go as "%20"; the rest as the page has it.
         std::string link;
