@@ -49,12 +49,13 @@ const std::string& scriptReplacement(char c, bool& replaced) {
     }
 }
 
-// Bytes of 0x80 and above as "%XX"; ASCII stays as it is.
+// Bytes of 0x80 and above as "%XX", and "\" (a browser reads it as "/" in an address);
+// the rest of ASCII stays as it is.
 std::string percentEncodeHighBytes(const std::string& bytes) {
     static const char* hex = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : bytes) {
-        if (c < 0x80) {
+        if (c < 0x80 && c != '\\') {
             out += static_cast<char>(c);
             continue;
         }
