@@ -60,7 +60,7 @@ TEST(PageText, FileRowsOfAListing) {
         // Listing names that would break the page are escaped for markup and script alike.
         {"F", "a\"b.pdf", "../../images/icn_pdf.gif", "F/a\\&#34;b.pdf", "a&#34;b.pdf"},
         {"F", "<script>.htm", "../../images/icn_htm.gif", "F/&#60;script&#62;.htm", "&#60;script&#62;.htm"},
-        // A "\\" goes into the link as "%5C": a browser would read it as "/".
+        // A "\" goes into the link as "%5C": a browser would read it as "/".
         {"F", "back\\slash.doc", "../../images/icn_doc.gif", "F/back%5Cslash.doc", "back\\slash.doc"},
     };
     for (const auto& c : cases) {
