@@ -95,7 +95,6 @@ std::unique_ptr<FtpConnection> FtpConnection::InternetConnect(InternetSession&, 
 bool FtpConnection::connected() const { return !curl_->lost; }
 bool FtpConnection::passive() const { return curl_->passive; }
 bool FtpConnection::offersMlsd() const { return curl_->mlsd; }
-bool FtpConnection::utf8Names() const { return curl_->names.encoding() == NameEncoding::Utf8; }
 
 bool FtpConnection::FtpGetCurrentDirectory(std::string& directory) {
     if (!curl_->checkUsable()) return false;

@@ -73,8 +73,6 @@ public:
     bool passive() const;
     // Whether the server offered machine-readable listings (MLSD).
     bool offersMlsd() const;
-    // Whether names go as UTF-8.
-    bool utf8Names() const;
 
 private:
     friend class FtpFile;
