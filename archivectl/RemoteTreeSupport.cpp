@@ -6,6 +6,7 @@
 #include "PathMapper.h"
 #include "RuntimeError.h"
 #include "ServerNames.h"
+#include "Strings.h"
 #include "cFTP.h"
 
 #include <filesystem>
@@ -25,10 +26,6 @@ public:
 
 RemoteTreeProgress* installedProgress = nullptr;
 
-std::vector<std::string>& passedOverEntries() {
-    static std::vector<std::string> entries;
-    return entries;
-}
 
 std::string withoutTrailingBackslash(std::string folder) {
     while (folder.size() > 1 && folder.back() == '\\' && folder[folder.size() - 2] != ':') folder.pop_back();
@@ -36,6 +33,26 @@ std::string withoutTrailingBackslash(std::string folder) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string withSingleSlashes(std::string path) {
+    for (std::size_t at; (at = path.find("//")) != std::string::npos;) path.erase(at, 1);
+    return path;
+}
+
+}  // namespace
+
+bool RemoteTreeRun::wasDownloaded(const std::string& remotePath) const {
+    return downloaded.count(withSingleSlashes(remotePath)) > 0;
+}
+
+void RemoteTreeRun::noteDownloaded(const std::string& remotePath) { downloaded.insert(withSingleSlashes(remotePath)); }
+
+RemoteTreeRun& remoteTreeRun() {
+    static RemoteTreeRun run;
+    return run;
+}
 
 RemoteTreeProgress* remoteTreeProgress() { return installedProgress; }
 void setRemoteTreeProgress(RemoteTreeProgress* progress) { installedProgress = progress; }
@@ -53,7 +70,7 @@ RemoteTreeProgress& progress() {
     return installedProgress ? *installedProgress : none;
 }
 
-bool cancelled() { return moduleState().cancelFlag; }
+bool cancelled() { return moduleState().cancelFlag || remoteTreeRun().connectionLost; }
 
 std::optional<std::vector<RemoteEntry>> listFolder(const std::string& folder) {
     for (int round = 0; round < 2; ++round) {
@@ -68,7 +85,7 @@ std::optional<std::vector<RemoteEntry>> listFolder(const std::string& folder) {
         if (auto list = session.Directory()) {
             for (const auto& item : *list) {
                 if (!item || item->Filename == "." || item->Filename == "..") continue;
-                entries.push_back({item->Filename, item->Directory, item->FileSize});
+                entries.push_back({item->Filename, item->Directory, item->FileSize, list->HadClash(item->Filename)});
             }
         }
         return entries;
@@ -84,31 +101,19 @@ std::optional<std::vector<RemoteEntry>> copyableEntries(std::optional<std::vecto
         if (platform::localNameAllowed(entry.name))
             kept.push_back(std::move(entry));
         else
-            passedOverEntries().push_back(remotePath(folder, entry.name));
+            remoteTreeRun().notePassedOver(platform::printableName(remotePath(folder, entry.name)));
     }
     return kept;
 }
 
-bool copyableNames(const std::vector<std::string>& folders, const std::string& name) {
-    for (const std::string& folder : folders)
-        if (!platform::localNameAllowed(folder)) return false;
-    return platform::localNameAllowed(name);
-}
-
-void reportPassedOver() {
-    std::vector<std::string>& entries = passedOverEntries();
-    if (entries.empty()) return;
-    std::string list;
-    for (const std::string& entry : entries) list += "\r\n" + platform::printableName(entry);
-    entries.clear();
-    platform::MsgBox("These files were not copied to the PC, because their names cannot be used for a local "
-                     "file; they are still on the server:" + list,
-                     platform::vbExclamation, "Files Passed Over");
-}
-
 bool reconnect() {
+    RemoteTreeRun& run = remoteTreeRun();
+    if (run.connectionLost) return false;
     archiveLibraryContext().reconnect();
-    return !moduleState().connectFailed && !ftp().GetFTPDirectory().empty();
+    const ModuleState& state = moduleState();
+    if (!state.connectFailed && state.ftpSession && !state.ftpSession->GetFTPDirectory().empty()) return true;
+    run.connectionLost = true;
+    return false;
 }
 
 bool threeAttempts(const std::function<bool()>& attempt, const std::string& folder) {
@@ -117,7 +122,7 @@ bool threeAttempts(const std::function<bool()>& attempt, const std::string& fold
         if (attempt()) return true;
         if (cancelled()) return false;
         if (tries < 3 && ftp().GetFTPDirectory().empty()) {
-            reconnect();
+            if (!reconnect()) return false;
             ftp().SetFTPDirectory(folder);
         }
     }
@@ -154,6 +159,14 @@ void setCurrentLocalFolder(const std::string& windowsFolder) {
     if (windowsFolder.empty()) return;
     std::error_code error;
     std::filesystem::current_path(platform::hostPath(withoutTrailingBackslash(windowsFolder)), error);
+}
+
+std::set<std::string> clashingNames(const std::vector<RemoteEntry>& entries) {
+    std::set<std::string> seen, clashing;
+    for (const RemoteEntry& entry : entries)
+        if (entry.clash || !seen.insert(platform::lowerCase(entry.name)).second)
+            clashing.insert(platform::lowerCase(entry.name));
+    return clashing;
 }
 
 void showRuntimeError(int number, const std::string& description) {

@@ -38,19 +38,16 @@ void PaneTest::TearDown() {
     EnvironmentTest::TearDown();
 }
 
-void PaneTest::startServer(const testsupport::FaultPlan& faults, bool secure) {
-    using Kind = testsupport::TestServer::Kind;
-    server = testsupport::TestServer::start(secure ? Kind::Sftp : Kind::Ftp, site.string(), faults,
-                                            (fs::path(root()) / "host_key").string());
-    if (secure) fileManagerContext().confirmHostKeyHook = [](const std::string&, const std::string&) { return true; };
+void PaneTest::startServer(const testsupport::FaultPlan& faults, testsupport::TestServer::Kind kind) {
+    server = testsupport::TestServer::start(kind, site.string(), faults, (fs::path(root()) / "hostkey").string());
 }
 
 void PaneTest::prepareState(bool connect) {
     ModuleState& state = moduleState();
     state.ftpSession = std::make_shared<ftpclient::cFTP>();
-    const bool secure = server->kind() == testsupport::TestServer::Kind::Sftp;
-    state.ftpSession->secure(secure);
-    state.secureFtp = secure;
+    state.ftpSession->secure(server->kind() == testsupport::TestServer::Kind::Sftp);
+    fileManagerContext().confirmHostKeyHook = [](const std::string&, const std::string&) { return true; };
+    state.secureFtp = server->kind() == testsupport::TestServer::Kind::Sftp;
     state.ftpHost = server->host() + ":" + std::to_string(server->port());
     state.siteText = state.ftpHost;
     state.ftpUser = server->user();

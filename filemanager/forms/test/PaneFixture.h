@@ -17,8 +17,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // An FTP server, or an SFTP one (its host key trusted) when secure is set.
-    void startServer(const testsupport::FaultPlan& faults = {}, bool secure = false);
+    void startServer(const testsupport::FaultPlan& faults = {},
+                     testsupport::TestServer::Kind kind = testsupport::TestServer::Kind::Ftp);
     // The module state of the Dn Del Rn button, connected when connect is set.
     void prepareState(bool connect = true);
 
