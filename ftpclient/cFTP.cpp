@@ -13,6 +13,7 @@
 #include "MessageBox.h"
 #include "MessageLoop.h"
 #include "PathMapper.h"
+#include "ServerNames.h"
 #include "Strings.h"
 #include "AnsiText.h"
 
@@ -239,9 +240,10 @@ std::shared_ptr<cDirList> cFTP::GetDirectoryListing(const std::string& sFilter) 
     }
     auto list = Directory();
     do {
-        list->Add(static_cast<std::int32_t>(data.attributes), FileTimeToDate(data.creationTime),
-                  FileTimeToDate(data.lastAccessTime), FileTimeToDate(data.lastWriteTime),
-                  static_cast<std::int32_t>(static_cast<std::uint32_t>(data.size)), data.name);
+        const auto item = list->Add(static_cast<std::int32_t>(data.attributes), FileTimeToDate(data.creationTime),
+                                    FileTimeToDate(data.lastAccessTime), FileTimeToDate(data.lastWriteTime),
+                                    static_cast<std::int32_t>(static_cast<std::uint32_t>(data.size)), data.name);
+        if (item && data.wireName != data.name) item->ServerBytes = data.wireName;
     } while (find->InternetFindNextFile(data));
     if (ftp::GetLastError() != ftp::ERROR_NO_MORE_FILES) {
         SetErrorText(ftp::GetLastError(), "InternetFindNextFile");
@@ -547,7 +549,7 @@ void cFTP::DownloadHtmFolder(const std::string& sLocal, const std::string& sRemo
     std::vector<std::string> names;
     if (GetDirectoryListing("*"))
         for (const auto& entry : *Directory())
-            if (!entry->Directory && ftp::FtpListingParser::usableName(entry->Filename))
+            if (!entry->Directory && platform::localNameAllowed(entry->Filename))
                 names.push_back(entry->Filename);
     if (!platform::FileSystemObject::FolderExists(localFolder)) platform::FileSystemObject::CreateFolder(localFolder);
     for (const auto& name : names) {

@@ -5,6 +5,7 @@
 // program if that crashes.
 #include <memory>
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 namespace testsupport {
@@ -19,6 +20,8 @@ struct FaultPlan {
     std::string dropAfterCommand{};// the connection is closed on receiving it, without a reply
     long long dropAfterBytes = -1; // the connection is closed once a file transfer passes this many bytes
     bool newHostKey = false;       // SFTP: a fresh host key, replacing the one in hostKeyFile
+    bool noUtf8 = false;           // FTP: no UTF8 in FEAT; names kept as the bytes sent
+    std::vector<std::string> extraNames{};  // SFTP: listed in every folder, but not there
 };
 
 class TestServer {

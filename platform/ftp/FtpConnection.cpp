@@ -115,7 +115,10 @@ bool FtpConnection::FtpSetCurrentDirectory(const std::string& directory) {
     }
     std::vector<FtpReply> replies;
     // Relative to our folder on the server, whatever folder libcurl left it in.
-    if (!curl_->runCommands({"CWD " + curl_->currentFolder, "CWD " + directory, "PWD"}, replies)) return false;
+    if (!curl_->runCommands({curl_->command("CWD", curl_->currentFolder),
+                             curl_->command("CWD", curl_->absolutePath(directory)), "PWD"},
+                            replies))
+        return false;
     if (refused(replies[0]) || refused(replies[1]) || refused(replies[2])) return false;
     const std::string folder = CurlSession::quotedFolder(replies[2]);
     curl_->currentFolder = folder.empty() ? curl_->absolutePath(directory) : folder;
@@ -130,7 +133,7 @@ bool oneCommand(CurlSession& curl, const std::string& verb, const std::string& n
         return false;
     }
     std::vector<FtpReply> replies;
-    return curl.runCommands({verb + " " + curl.absolutePath(name)}, replies) && !refused(replies[0]);
+    return curl.runCommands({curl.command(verb, curl.absolutePath(name))}, replies) && !refused(replies[0]);
 }
 }  // namespace
 
@@ -145,7 +148,8 @@ bool FtpConnection::FtpRenameFile(const std::string& existing, const std::string
         return false;
     }
     std::vector<FtpReply> replies;
-    if (!curl_->runCommands({"RNFR " + curl_->absolutePath(existing), "RNTO " + curl_->absolutePath(newName)},
+    if (!curl_->runCommands({curl_->command("RNFR", curl_->absolutePath(existing)),
+                             curl_->command("RNTO", curl_->absolutePath(newName))},
                             replies))
         return false;
     return !refused(replies[0]) && !refused(replies[1]);
@@ -156,10 +160,14 @@ std::unique_ptr<FtpFind> FtpConnection::FtpFindFirstFile(const std::string& filt
     std::string folder, pattern;
     splitFilter(filter, folder, pattern);
     std::string body;
-    if (!curl_->listFolder(curl_->absolutePath(folder), body)) return nullptr;
+    const std::string listed = curl_->absolutePath(folder);
+    if (!curl_->listFolder(listed, body)) return nullptr;
     std::vector<FtpFindData> found;
-    for (auto& entry : FtpListingParser::parse(body, curl_->mlsd, std::time(nullptr)))
+    for (auto& entry : FtpListingParser::parse(body, curl_->mlsd, std::time(nullptr), curl_->names.encoding())) {
+        // Later commands on this entry name the bytes the server listed.
+        curl_->names.remember(listed, entry.name, entry.wireName);
         if (FtpListingParser::matches(pattern, entry.name)) found.push_back(std::move(entry));
+    }
     if (found.empty()) {
         SetLastError(ERROR_NO_MORE_FILES);
         return nullptr;

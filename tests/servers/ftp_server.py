@@ -11,6 +11,11 @@ Fault injection, each applying to every matching command or transfer:
   --drop-after-command CMD close the control connection on receiving CMD, no reply
   --drop-after-bytes N     after N bytes of a file transfer (either direction) abort
                            the data connection and the session, no reply
+
+Names: by default the server speaks UTF-8, lists UTF8 in FEAT and accepts
+"OPTS UTF8 ON", as current servers do. --no-utf8 makes it a server of the older kind:
+FEAT without UTF8, "OPTS UTF8" refused, and names taken and given as raw bytes (a
+client's Windows-1252 name is stored with exactly those bytes).
 """
 
 import argparse
@@ -18,6 +23,7 @@ import logging
 import os
 import sys
 
+from pyftpdlib import handlers as ftp_handlers
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import DTPHandler, FTPHandler
 from pyftpdlib.servers import FTPServer
@@ -76,6 +82,37 @@ class FaultyFTPHandler(FTPHandler):
     refuse_path = None
     drop_after_command = None
 
+    utf8 = True
+
+    def ftp_FEAT(self, line):
+        if self.utf8:
+            return FTPHandler.ftp_FEAT(self, line)
+        # The base class writes UTF8 into its list; leave that line out.
+        pushed = []
+        push = self.push
+        self.push = pushed.append
+        try:
+            FTPHandler.ftp_FEAT(self, line)
+        finally:
+            self.push = push
+        for text in pushed:
+            self.push("".join(x + "\r\n" for x in text.split("\r\n")
+                              if x and x.strip() != "UTF8"))
+
+    def ftp_OPTS(self, line):
+        if line.upper().split(" ")[0] == "UTF8":
+            if self.utf8:
+                self.respond("200 Always in UTF8 mode.")
+            else:
+                self.respond("501 UTF8 is not supported.")
+            return
+        return FTPHandler.ftp_OPTS(self, line)
+
+    def push(self, s):
+        # Raw-byte names go back as the bytes they arrived as.
+        errors = "strict" if self.utf8 else "surrogateescape"
+        ftp_handlers.asynchat.async_chat.push(self, s.encode("utf8", errors))
+
     def pre_process_command(self, line, cmd, arg):
         if self.drop_after_command and cmd == self.drop_after_command:
             self.log("test server: dropping session on %s" % cmd)
@@ -100,6 +137,8 @@ def parse_args():
     parser.add_argument("--refuse-path")
     parser.add_argument("--drop-after-command", type=str.upper)
     parser.add_argument("--drop-after-bytes", type=int, default=-1)
+    parser.add_argument("--no-utf8", action="store_true",
+                        help="names as raw bytes, no UTF8 in FEAT")
     parser.add_argument("--verbose", action="store_true", help="log every command to stderr")
     lifecycle.add_arguments(parser)
     return parser.parse_args()
@@ -120,6 +159,9 @@ def main():
     handler.refuse_path = args.refuse_path
     handler.drop_after_command = args.drop_after_command
     handler.dtp_handler.drop_after_bytes = args.drop_after_bytes
+    if args.no_utf8:
+        handler.utf8 = False
+        handler.unicode_errors = "surrogateescape"
     handler.banner = "Vellumo test FTP server ready."
 
     server = FTPServer(("127.0.0.1", 0), handler)
