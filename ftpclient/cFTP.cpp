@@ -411,6 +411,7 @@ bool cFTP::downloadPlain(const std::string& sLocal, const std::string& sRemote) 
     openFile_.reset();
     std::error_code error;
     if (received) std::filesystem::rename(part, target, error);
+    if (received && !error) platform::rememberHostName(target);
     if (!received || error) {
         std::filesystem::remove(part, error);
         return false;

@@ -5,6 +5,7 @@
 // program if that crashes.
 #include <memory>
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 namespace testsupport {
@@ -46,6 +47,8 @@ public:
     std::string url() const;
     // What the server wrote to stderr so far, for a failing test's message.
     std::string log() const;
+    // FTP: the verbs of the commands received so far, in order.
+    std::vector<std::string> commands() const;
 
 private:
     TestServer() = default;

@@ -21,6 +21,8 @@ constexpr long kReceiveBufferBytes = 128 * 1024;
 constexpr std::size_t kUploadHighWater = 256 * 1024;
 constexpr std::size_t kUploadLowWater = 64 * 1024;
 constexpr std::size_t kListingLimit = 64 * 1024 * 1024;
+// The longest wait for a socket; a lost peer is noticed by the reply timeout anyway.
+constexpr long kPollMillis = 100;
 
 bool isReplyStart(const std::string& line) {
     return line.size() >= 4 && std::isdigit(static_cast<unsigned char>(line[0])) &&
@@ -163,14 +165,17 @@ void CurlSession::replyLine(const std::string& line) {
         if (!isReplyStart(line)) return;
         partialCode_ = std::stoi(line.substr(0, 3));
         partial_ = text;
+        partialRaw_ = line;
     } else {
         partial_ += "\r\n" + text;
+        partialRaw_ += "\r\n" + line;
     }
     const bool last = isReplyStart(line) && line[3] == ' ' && std::stoi(line.substr(0, 3)) == partialCode_;
     if (!last) return;
-    lastReply_ = {partialCode_, partial_};
+    lastReply_ = {partialCode_, partial_, partialRaw_};
     setLastResponseInfo(partial_);
     partial_.clear();
+    partialRaw_.clear();
     if (replies_ && target_ != SIZE_MAX && target_ < replies_->size()) (*replies_)[target_] = lastReply_;
     target_ = SIZE_MAX;
 }
@@ -211,6 +216,7 @@ bool CurlSession::start() {
     done_ = false;
     result_ = CURLE_OK;
     partial_.clear();
+    partialRaw_.clear();
     inbound_.clear();
     target_ = SIZE_MAX;
     if (curl_multi_add_handle(multi_, easy_) != CURLM_OK) {
@@ -236,7 +242,15 @@ void CurlSession::step() {
     }
 }
 
-void CurlSession::wait() { curl_multi_poll(multi_, nullptr, 0, 100, nullptr); }
+// Sleeps until one of libcurl's sockets is ready or its next timer falls due, never
+// longer than the poll bound; when libcurl has work to do at once it returns at once.
+void CurlSession::wait() {
+    long due = -1;
+    curl_multi_timeout(multi_, &due);
+    if (due == 0) return;
+    if (due < 0 || due > kPollMillis) due = kPollMillis;
+    curl_multi_poll(multi_, nullptr, 0, static_cast<int>(due), nullptr);
+}
 
 std::uint32_t CurlSession::mapResult(CURLcode code) const {
     switch (code) {
@@ -395,6 +409,8 @@ std::size_t CurlSession::readCallback(char* data, std::size_t size, std::size_t 
 bool CurlSession::beginTransfer(const std::string& path, bool upload, bool binary) {
     setCommonOptions(url(path, false));
     curl_easy_setopt(easy_, CURLOPT_TRANSFERTEXT, binary ? 0L : 1L);
+    // The caller learnt the size before opening the file: libcurl need not ask again.
+    if (!upload) curl_easy_setopt(easy_, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
     if (upload) {
         curl_easy_setopt(easy_, CURLOPT_UPLOAD, 1L);
         curl_easy_setopt(easy_, CURLOPT_READFUNCTION, &CurlSession::readCallback);

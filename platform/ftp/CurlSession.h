@@ -15,6 +15,7 @@ namespace platform::ftp {
 struct FtpReply {
     int code = 0;          // 0 when the server gave none
     std::string text;      // all lines, CR LF between them, UTF-8
+    std::string raw;       // the same lines as the server sent their bytes
     bool positive() const { return code >= 100 && code < 400; }
 };
 
@@ -99,6 +100,7 @@ private:
     std::size_t target_ = SIZE_MAX;
     std::vector<FtpReply>* replies_ = nullptr;
     std::string partial_;
+    std::string partialRaw_;
     int partialCode_ = 0;
     FtpReply lastReply_;
     std::string inbound_;
