@@ -4,6 +4,7 @@
 #include "FtpErrors.h"
 
 #include <poll.h>
+#include <sys/select.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -23,6 +24,8 @@ constexpr std::size_t kUploadLowWater = 64 * 1024;
 constexpr std::size_t kListingLimit = 64 * 1024 * 1024;
 // The longest wait for a socket; a lost peer is noticed by the reply timeout anyway.
 constexpr long kPollMillis = 100;
+// Steps taken at once while libcurl has no socket to wait on (see wait()).
+constexpr int kSocketlessSteps = 3;
 
 bool isReplyStart(const std::string& line) {
     return line.size() >= 4 && std::isdigit(static_cast<unsigned char>(line[0])) &&
@@ -244,11 +247,26 @@ void CurlSession::step() {
 
 // Sleeps until one of libcurl's sockets is ready or its next timer falls due, never
 // longer than the poll bound; when libcurl has work to do at once it returns at once.
+// Between two states (after the passive reply, before the data connection exists) libcurl
+// may have no socket to wait on and no timer set although it can go on at once: then the
+// next step comes without sleeping, and only when that repeats does the wait sleep, briefly.
 void CurlSession::wait() {
     long due = -1;
     curl_multi_timeout(multi_, &due);
     if (due == 0) return;
     if (due < 0 || due > kPollMillis) due = kPollMillis;
+    fd_set readable, writable, failed;
+    FD_ZERO(&readable);
+    FD_ZERO(&writable);
+    FD_ZERO(&failed);
+    int highest = -1;
+    curl_multi_fdset(multi_, &readable, &writable, &failed, &highest);
+    if (highest < 0) {
+        if (socketlessSteps_++ < kSocketlessSteps) return;
+        due = std::min(due, 1L);
+    } else {
+        socketlessSteps_ = 0;
+    }
     curl_multi_poll(multi_, nullptr, 0, static_cast<int>(due), nullptr);
 }
 

@@ -92,6 +92,7 @@ private:
     std::size_t offset_ = 0;
     bool endOfData_ = false;
     bool paused_ = false;
+    int socketlessSteps_ = 0;  // steps in a row without a socket to wait on
     std::string* sink_ = nullptr;  // listing body
 
     // Reply bookkeeping of the running operation.
