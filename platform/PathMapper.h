@@ -7,7 +7,8 @@
 namespace platform {
 
 // Host path for a Windows path ("C:\Windows\Vellumo.ini"). A path without a drive
-// is taken on drive C:. A host path (beginning with "/") is returned as it is.
+// is taken on drive C:. A host path (beginning with "/") is returned as it is. A path
+// holding a NUL character is refused: "", which names no file.
 std::string hostPath(const std::string& windowsPath);
 // Tells the mapper that this process has just made the file or folder at a host path, so
 // that looking up names beside it needs no new reading of its folder.
