@@ -199,6 +199,15 @@ std::string TestServer::url() const {
 
 std::string TestServer::log() const { return readFile(logFile_); }
 
+std::vector<std::string> TestServer::commands() const {
+    static const std::string mark = "command: ";
+    std::vector<std::string> verbs;
+    std::istringstream lines(log());
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(mark, 0) == 0) verbs.push_back(line.substr(mark.size()));
+    return verbs;
+}
+
 int closedPort() {
     int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};

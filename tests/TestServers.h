@@ -49,6 +49,8 @@ public:
     std::string url() const;
     // What the server wrote to stderr so far, for a failing test's message.
     std::string log() const;
+    // FTP: the verbs of the commands received so far, in order.
+    std::vector<std::string> commands() const;
 
 private:
     TestServer() = default;

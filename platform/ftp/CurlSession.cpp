@@ -5,6 +5,7 @@
 #include "Strings.h"
 
 #include <poll.h>
+#include <sys/select.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -22,6 +23,10 @@ constexpr long kReceiveBufferBytes = 128 * 1024;
 constexpr std::size_t kUploadHighWater = 256 * 1024;
 constexpr std::size_t kUploadLowWater = 64 * 1024;
 constexpr std::size_t kListingLimit = 64 * 1024 * 1024;
+// The longest wait for a socket; a lost peer is noticed by the reply timeout anyway.
+constexpr long kPollMillis = 100;
+// Steps taken at once while libcurl has no socket to wait on (see wait()).
+constexpr int kSocketlessSteps = 3;
 
 bool isReplyStart(const std::string& line) {
     return line.size() >= 4 && std::isdigit(static_cast<unsigned char>(line[0])) &&
@@ -173,14 +178,17 @@ void CurlSession::replyLine(const std::string& line) {
         if (!isReplyStart(line)) return;
         partialCode_ = std::stoi(line.substr(0, 3));
         partial_ = text;
+        partialRaw_ = line;
     } else {
         partial_ += "\r\n" + text;
+        partialRaw_ += "\r\n" + line;
     }
     const bool last = isReplyStart(line) && line[3] == ' ' && std::stoi(line.substr(0, 3)) == partialCode_;
     if (!last) return;
-    lastReply_ = {partialCode_, partial_};
+    lastReply_ = {partialCode_, partial_, partialRaw_};
     setLastResponseInfo(partial_);
     partial_.clear();
+    partialRaw_.clear();
     if (replies_ && target_ != SIZE_MAX && target_ < replies_->size()) (*replies_)[target_] = lastReply_;
     target_ = SIZE_MAX;
 }
@@ -221,6 +229,7 @@ bool CurlSession::start() {
     done_ = false;
     result_ = CURLE_OK;
     partial_.clear();
+    partialRaw_.clear();
     inbound_.clear();
     target_ = SIZE_MAX;
     if (curl_multi_add_handle(multi_, easy_) != CURLM_OK) {
@@ -246,7 +255,30 @@ void CurlSession::step() {
     }
 }
 
-void CurlSession::wait() { curl_multi_poll(multi_, nullptr, 0, 100, nullptr); }
+// Sleeps until one of libcurl's sockets is ready or its next timer falls due, never
+// longer than the poll bound; when libcurl has work to do at once it returns at once.
+// Between two states (after the passive reply, before the data connection exists) libcurl
+// may have no socket to wait on and no timer set although it can go on at once: then the
+// next step comes without sleeping, and only when that repeats does the wait sleep, briefly.
+void CurlSession::wait() {
+    long due = -1;
+    curl_multi_timeout(multi_, &due);
+    if (due == 0) return;
+    if (due < 0 || due > kPollMillis) due = kPollMillis;
+    fd_set readable, writable, failed;
+    FD_ZERO(&readable);
+    FD_ZERO(&writable);
+    FD_ZERO(&failed);
+    int highest = -1;
+    curl_multi_fdset(multi_, &readable, &writable, &failed, &highest);
+    if (highest < 0) {
+        if (socketlessSteps_++ < kSocketlessSteps) return;
+        due = std::min(due, 1L);
+    } else {
+        socketlessSteps_ = 0;
+    }
+    curl_multi_poll(multi_, nullptr, 0, static_cast<int>(due), nullptr);
+}
 
 std::uint32_t CurlSession::mapResult(CURLcode code) const {
     switch (code) {
@@ -448,6 +480,8 @@ bool CurlSession::beginTransfer(const std::string& path, bool upload, bool binar
     setCommonOptions(url(path, false));
     setFreshQuote();
     curl_easy_setopt(easy_, CURLOPT_TRANSFERTEXT, binary ? 0L : 1L);
+    // The caller learnt the size before opening the file: libcurl need not ask again.
+    if (!upload) curl_easy_setopt(easy_, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
     if (upload) {
         curl_easy_setopt(easy_, CURLOPT_UPLOAD, 1L);
         curl_easy_setopt(easy_, CURLOPT_READFUNCTION, &CurlSession::readCallback);

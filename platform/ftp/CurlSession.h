@@ -17,6 +17,7 @@ namespace platform::ftp {
 struct FtpReply {
     int code = 0;          // 0 when the server gave none
     std::string text;      // all lines, CR LF between them, UTF-8
+    std::string raw;       // the same lines as the server sent their bytes
     bool positive() const { return code >= 100 && code < 400; }
 };
 
@@ -105,6 +106,7 @@ private:
     std::size_t offset_ = 0;
     bool endOfData_ = false;
     bool paused_ = false;
+    int socketlessSteps_ = 0;  // steps in a row without a socket to wait on
     std::string* sink_ = nullptr;  // listing body
     curl_slist* freshQuote_ = nullptr;  // the quote list of a listing or transfer
 
@@ -114,6 +116,7 @@ private:
     std::size_t target_ = SIZE_MAX;
     std::vector<FtpReply>* replies_ = nullptr;
     std::string partial_;
+    std::string partialRaw_;
     int partialCode_ = 0;
     FtpReply lastReply_;
     std::string inbound_;

@@ -77,6 +77,7 @@ public:
 private:
     friend class FtpFile;
     explicit FtpConnection(std::unique_ptr<CurlSession> curl);
+    bool findOne(const std::string& filter, std::vector<FtpFindData>& found);
     std::unique_ptr<CurlSession> curl_;
 };
 

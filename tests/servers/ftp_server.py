@@ -5,6 +5,8 @@ One user with full rights. Passive ports come from the OS; active mode (PORT) wo
 for clients on the same host. Prints "READY <port>" once listening; stops on SIGTERM
 or when stdin closes (unless --ignore-stdin).
 
+Every command's verb goes to stderr as a line "command: VERB".
+
 Fault injection, each applying to every matching command or transfer:
   --refuse-command CMD     reply 550 to that command (e.g. DELE, RNFR, MKD, RETR)
   --refuse-path SUBSTR     reply 550 to any command whose argument contains SUBSTR
@@ -114,6 +116,10 @@ class FaultyFTPHandler(FTPHandler):
         ftp_handlers.asynchat.async_chat.push(self, s.encode("utf8", errors))
 
     def pre_process_command(self, line, cmd, arg):
+        # Every command's verb (never its argument: PASS carries the password), so that
+        # tests can count what a client sends.
+        sys.stderr.write("command: %s\n" % cmd)
+        sys.stderr.flush()
         if self.drop_after_command and cmd == self.drop_after_command:
             self.log("test server: dropping session on %s" % cmd)
             self.close()
