@@ -14,6 +14,7 @@ Fault injection, each applying to every matching command or transfer:
 """
 
 import argparse
+import errno
 import logging
 import os
 import sys
@@ -122,7 +123,12 @@ def main():
     handler.dtp_handler.drop_after_bytes = args.drop_after_bytes
     handler.banner = "Vellumo test FTP server ready."
 
-    server = FTPServer(("127.0.0.1", 0), handler)
+    try:
+        server = FTPServer(("127.0.0.1", args.port), handler)
+    except OSError as error:
+        if error.errno == errno.EADDRINUSE:
+            lifecycle.port_busy(args.port)
+        raise
     server.max_cons = 64
     lifecycle.announce(server.address[1])
     server.serve_forever(handle_exit=False)

@@ -6,6 +6,7 @@ closes (unless --ignore-stdin).
 """
 
 import argparse
+import errno
 import functools
 import http.server
 import os
@@ -23,7 +24,12 @@ def main():
 
     lifecycle.stop_with_parent(args)
     handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=args.root)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    try:
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), handler)
+    except OSError as error:
+        if error.errno == errno.EADDRINUSE:
+            lifecycle.port_busy(args.port)
+        raise
     server.daemon_threads = True
     lifecycle.announce(server.server_address[1])
     server.serve_forever()

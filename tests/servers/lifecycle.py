@@ -20,6 +20,18 @@ def _exit_now(*_):
 def add_arguments(parser):
     parser.add_argument("--ignore-stdin", action="store_true",
                         help="keep running when stdin closes (for a server started by hand)")
+    parser.add_argument("--port", type=int, default=0,
+                        help="port to listen on; 0 (the default) takes a free one")
+
+
+PORT_BUSY = 3
+
+
+def port_busy(port):
+    """Leaves with a message that names the port when another program holds it."""
+    print(f"PORT-BUSY {port}: the port is already in use by another program", file=sys.stderr, flush=True)
+    sys.stderr.flush()
+    os._exit(PORT_BUSY)
 
 
 def stop_with_parent(args):
