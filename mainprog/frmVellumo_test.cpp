@@ -79,7 +79,8 @@ TEST_F(MainWindowTest, HostsTheArchiveControlAndShowsItsFace) {
     ASSERT_NE(window.VellumoFtp1, nullptr);
     ASSERT_NE(window.VellumoFtp1Face, nullptr);
     EXPECT_EQ(window.VellumoFtp1Face->parentWidget(), &window);
-    EXPECT_EQ(window.VellumoFtp1Face->geometry(), QRect(16, 16, 273, 33));
+    // The control's own size: its three 600-twip buttons are whole.
+    EXPECT_EQ(window.VellumoFtp1Face->geometry(), QRect(16, 16, 240, 40));
     EXPECT_EQ(window.caption(), "Vellumo");
     EXPECT_EQ(window.size(), QSize(312, 163));
     for (const char* button : {"cmdCreate", "cmdGenPage", "cmdUpdate"})
