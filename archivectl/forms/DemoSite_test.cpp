@@ -118,7 +118,15 @@ protected:
 }  // namespace
 
 TEST_F(DemoSiteTest, AnArchiveMadeInOneRunIsReachedInTheNext) {
-    const std::string login = startDemo();
+    std::string login = startDemo();
+    // Other tests take free ports too: one of the chosen ones may have gone meanwhile.
+    for (int again = 0; again < 3 && login.find("Password:") == std::string::npos; ++again) {
+        stopDemo();
+        ftpPort = freePort();
+        sftpPort = freePort();
+        httpPort = freePort();
+        login = startDemo();
+    }
     ASSERT_NE(login.find("127.0.0.1:" + std::to_string(sftpPort)), std::string::npos) << login;
     ASSERT_NE(login.find(webAddress()), std::string::npos) << login;
 
@@ -149,12 +157,11 @@ TEST_F(DemoSiteTest, AnArchiveMadeInOneRunIsReachedInTheNext) {
 }
 
 TEST_F(DemoSiteTest, APortInUseStopsTheDemoWithAMessageThatNamesIt) {
-    QTcpServer holder;
-    ASSERT_TRUE(holder.listen(QHostAddress::LocalHost, static_cast<quint16>(httpPort)));
+    QTcpServer holder;  // the first server's port, so that the message is this one's
+    ASSERT_TRUE(holder.listen(QHostAddress::LocalHost, static_cast<quint16>(ftpPort)));
     const std::string message = startDemo(1);
-    EXPECT_NE(message.find("The demo's HTTP port " + std::to_string(httpPort) +
-                           " is in use by another program"),
+    EXPECT_NE(message.find("The demo's FTP port " + std::to_string(ftpPort) + " is in use by another program"),
               std::string::npos)
         << message;
-    EXPECT_NE(message.find("VELLUMO_DEMO_HTTP_PORT=<port>"), std::string::npos) << message;
+    EXPECT_NE(message.find("VELLUMO_DEMO_FTP_PORT=<port>"), std::string::npos) << message;
 }

@@ -14,7 +14,6 @@ Fault injection, each applying to every matching command or transfer:
 """
 
 import argparse
-import errno
 import logging
 import os
 import sys
@@ -126,7 +125,7 @@ def main():
     try:
         server = FTPServer(("127.0.0.1", args.port), handler)
     except OSError as error:
-        if error.errno == errno.EADDRINUSE:
+        if lifecycle.address_in_use(error):
             lifecycle.port_busy(args.port)
         raise
     server.max_cons = 64

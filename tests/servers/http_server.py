@@ -6,7 +6,6 @@ closes (unless --ignore-stdin).
 """
 
 import argparse
-import errno
 import functools
 import http.server
 import os
@@ -27,7 +26,7 @@ def main():
     try:
         server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), handler)
     except OSError as error:
-        if error.errno == errno.EADDRINUSE:
+        if lifecycle.address_in_use(error):
             lifecycle.port_busy(args.port)
         raise
     server.daemon_threads = True

@@ -1,5 +1,6 @@
 """What every test server shares: announcing readiness and dying with its parent."""
 
+import errno
 import os
 import signal
 import sys
@@ -25,6 +26,16 @@ def add_arguments(parser):
 
 
 PORT_BUSY = 3
+
+
+def address_in_use(error):
+    """True when binding failed because another socket holds the port (pyftpdlib wraps the
+    first error in a new one without its number)."""
+    while error is not None:
+        if getattr(error, "errno", None) == errno.EADDRINUSE:
+            return True
+        error = error.args[0] if error.args and isinstance(error.args[0], OSError) else None
+    return False
 
 
 def port_busy(port):

@@ -19,7 +19,6 @@ rename, mkdir, rmdir, realpath, ...):
 """
 
 import argparse
-import errno
 import asyncio
 import logging
 import os
@@ -159,7 +158,7 @@ async def serve(args):
     try:
         listener = await listen(args, key, root)
     except OSError as error:
-        if error.errno == errno.EADDRINUSE:
+        if lifecycle.address_in_use(error):
             lifecycle.port_busy(args.port)
         raise
     port = listener.sockets[0].getsockname()[1]
