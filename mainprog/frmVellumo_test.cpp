@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -61,8 +62,11 @@ protected:
 
     void TearDown() override {
         frmVellumo::endProgram() = savedEnd;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible()) w->close();
+        // Closing one window may delete others (the control's menu goes with the main window).
+        QList<QPointer<QWidget>> windows;
+        for (QWidget* w : QApplication::topLevelWidgets()) windows.append(w);
+        for (const QPointer<QWidget>& w : windows)
+            if (w && w->isVisible()) w->close();
         Forms::unload<frmVellumo>();
         QTest::qWait(50);
     }
