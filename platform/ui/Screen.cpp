@@ -1,4 +1,5 @@
 #include "Screen.h"
+#include "SystemFont.h"
 #include "QtDialogService.h"
 
 #include "MessageBox.h"
@@ -54,6 +55,7 @@ void setMousePointer(int pointer) {
 int mousePointer() { return currentPointer; }
 
 void startUi() {
+    applySystemFont();
     platform::setMessageLoopTurn(messageLoopTurn);
     platform::setDialogService(std::make_shared<QtDialogService>());
 }

@@ -170,7 +170,12 @@ def main():
         handler.unicode_errors = "surrogateescape"
     handler.banner = "Vellumo test FTP server ready."
 
-    server = FTPServer(("127.0.0.1", 0), handler)
+    try:
+        server = FTPServer(("127.0.0.1", args.port), handler)
+    except OSError as error:
+        if lifecycle.address_in_use(error):
+            lifecycle.port_busy(args.port)
+        raise
     server.max_cons = 64
     lifecycle.announce(server.address[1])
     server.serve_forever(handle_exit=False)

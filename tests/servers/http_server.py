@@ -41,7 +41,12 @@ def main():
 
     lifecycle.stop_with_parent(args)
     handler = functools.partial(ByteNameHandler, directory=args.root)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    try:
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), handler)
+    except OSError as error:
+        if lifecycle.address_in_use(error):
+            lifecycle.port_busy(args.port)
+        raise
     server.daemon_threads = True
     lifecycle.announce(server.server_address[1])
     server.serve_forever()

@@ -169,15 +169,24 @@ def parse_args():
 async def serve(args):
     key = host_key(args.host_key, args.new_host_key)
     root = os.path.realpath(args.root)
-    listener = await asyncssh.listen(
-        "127.0.0.1", 0,
+    try:
+        listener = await listen(args, key, root)
+    except OSError as error:
+        if lifecycle.address_in_use(error):
+            lifecycle.port_busy(args.port)
+        raise
+    port = listener.sockets[0].getsockname()[1]
+    lifecycle.announce(port, key.get_fingerprint("sha256"))
+    await asyncio.Event().wait()
+
+
+async def listen(args, key, root):
+    return await asyncssh.listen(
+        "127.0.0.1", args.port,
         server_host_keys=[key],
         server_factory=lambda: PasswordServer(args.user, args.password),
         sftp_factory=lambda chan: FaultySFTPServer(chan, root),
         allow_scp=False)
-    port = listener.sockets[0].getsockname()[1]
-    lifecycle.announce(port, key.get_fingerprint("sha256"))
-    await asyncio.Event().wait()
 
 
 def main():
