@@ -19,6 +19,7 @@ struct FaultPlan {
     std::string dropAfterCommand{};// the connection is closed on receiving it, without a reply
     long long dropAfterBytes = -1; // the connection is closed once a file transfer passes this many bytes
     bool newHostKey = false;       // SFTP: a fresh host key, replacing the one in hostKeyFile
+    bool renameNoReplace = false;  // a rename onto an existing name is refused
 };
 
 class TestServer {

@@ -1,4 +1,5 @@
 #include "frmServer.h"
+#include "TransferNames.h"
 #include "frmServerUp.h"
 #include "frmView.h"
 
@@ -125,7 +126,8 @@ bool frmServer::RefreshList(const std::string& path) {
         int match = 0;
         for (std::int32_t i = 1; i <= count; ++i) {
             const ftpclient::cDirList::Entry entry = listing->Item(i);
-            if (!entry || entry->Directory) continue;
+            // An upload's waiting bytes are the system's own, not a document.
+            if (!entry || entry->Directory || platform::isTransferTemporaryName(entry->Filename)) continue;
             const std::string ext = FileExt(entry->Filename);
             if (!ExtInFilter(ext)) continue;
             const int row = lvServer->addItem(QString::fromStdString(entry->Filename), FileIconIndex(ext));

@@ -10,6 +10,11 @@
 namespace sftp::detail {
 
 struct Session {
+    Session();
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
     ssh_session ssh = nullptr;
     sftp_session sftp = nullptr;
     std::string folder;               // current remote folder, UTF-8
@@ -20,6 +25,7 @@ struct Session {
     void close();
 };
 
+// The session in use (SessionInUse), else the process's default session.
 Session& session();
 
 // The remote path an operand names: as it is when it begins with "/", else below the

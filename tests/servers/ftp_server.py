@@ -11,6 +11,8 @@ Fault injection, each applying to every matching command or transfer:
   --drop-after-command CMD close the control connection on receiving CMD, no reply
   --drop-after-bytes N     after N bytes of a file transfer (either direction) abort
                            the data connection and the session, no reply
+  --rename-no-replace      refuse (550) a rename onto a name that exists, as servers
+                           without an atomic rename do
 """
 
 import argparse
@@ -75,6 +77,14 @@ class FaultyFTPHandler(FTPHandler):
     refuse_command = None
     refuse_path = None
     drop_after_command = None
+    rename_no_replace = False
+
+    def ftp_RNTO(self, path):
+        if self.rename_no_replace and self._rnfr is not None and os.path.lexists(path):
+            self._rnfr = None
+            self.respond("550 Rename refused by the test server: the target exists.")
+            return
+        return FTPHandler.ftp_RNTO(self, path)
 
     def pre_process_command(self, line, cmd, arg):
         if self.drop_after_command and cmd == self.drop_after_command:
@@ -100,6 +110,7 @@ def parse_args():
     parser.add_argument("--refuse-path")
     parser.add_argument("--drop-after-command", type=str.upper)
     parser.add_argument("--drop-after-bytes", type=int, default=-1)
+    parser.add_argument("--rename-no-replace", action="store_true")
     parser.add_argument("--verbose", action="store_true", help="log every command to stderr")
     lifecycle.add_arguments(parser)
     return parser.parse_args()
@@ -119,6 +130,7 @@ def main():
     handler.refuse_command = args.refuse_command
     handler.refuse_path = args.refuse_path
     handler.drop_after_command = args.drop_after_command
+    handler.rename_no_replace = args.rename_no_replace
     handler.dtp_handler.drop_after_bytes = args.drop_after_bytes
     handler.banner = "Vellumo test FTP server ready."
 

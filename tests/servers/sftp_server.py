@@ -16,6 +16,8 @@ rename, mkdir, rmdir, realpath, ...):
   --drop-after-command NAME close the connection on receiving it, no reply
   --drop-after-bytes N      close the connection once a file's reads or writes pass
                             N bytes
+  --rename-no-replace       fail a rename onto a name that exists (as servers without
+                            the POSIX rename extension do)
 """
 
 import argparse
@@ -44,6 +46,7 @@ class Faults:
     refuse_path = None
     drop = set()
     drop_after_bytes = -1
+    rename_no_replace = False
 
 
 def _names(option):
@@ -77,6 +80,18 @@ class FaultySFTPServer(asyncssh.SFTPServer):
         self._transferred[id(file_obj)] = total
         if total > Faults.drop_after_bytes:
             self._drop("%d bytes" % Faults.drop_after_bytes)
+
+    def _rename(self, name, oldpath, newpath):
+        self._check(name, (oldpath, newpath))
+        if Faults.rename_no_replace and os.path.lexists(self.map_path(newpath)):
+            raise asyncssh.SFTPFailure("rename refused by the test server: the target exists")
+        return getattr(super(), name)(oldpath, newpath)
+
+    def rename(self, oldpath, newpath):
+        return self._rename("rename", oldpath, newpath)
+
+    def posix_rename(self, oldpath, newpath):
+        return self._rename("posix_rename", oldpath, newpath)
 
     def read(self, file_obj, offset, size):
         self._check("read", ())
@@ -147,6 +162,7 @@ def parse_args():
     parser.add_argument("--refuse-path")
     parser.add_argument("--drop-after-command")
     parser.add_argument("--drop-after-bytes", type=int, default=-1)
+    parser.add_argument("--rename-no-replace", action="store_true")
     parser.add_argument("--verbose", action="store_true", help="log the SSH and SFTP traffic")
     lifecycle.add_arguments(parser)
     return parser.parse_args()
@@ -174,6 +190,7 @@ def main():
     Faults.refuse_path = args.refuse_path
     Faults.drop = _names(args.drop_after_command)
     Faults.drop_after_bytes = args.drop_after_bytes
+    Faults.rename_no_replace = args.rename_no_replace
     lifecycle.stop_with_parent(args)
     asyncio.run(serve(args))
 
