@@ -49,17 +49,17 @@ public:
     // once copied. quiet leaves lblFile as it is.
     void fileStep(const std::string& folder, const std::string& name, const std::string& localFolder,
                   bool quiet = false) {
-        const std::string reported = ftp().GetFTPDirectory();
+        const std::string reported = ftp()->GetFTPDirectory();
         if (!reported.empty()) lastKnown_ = reported;
         if (lastKnown_.empty()) lastKnown_ = folder;
         if (!quiet) progress().setStatusLine(lastKnown_ + "/" + name);
         const std::string local = localPath(localFolder, name);
         const std::string remote = remotePath(folder, name);
-        const bool copied = threeAttempts([&] { return ftp().FTPDownloadFile(local, remote); }, lastKnown_);
+        const bool copied = threeAttempts([&] { return ftp()->FTPDownloadFile(local, remote); }, lastKnown_);
         checkCancel();
         if (!quiet) progress().setStatusLine(lastKnown_ + "/" + name);
         if (move_ && copied) {
-            threeAttempts([&] { return ftp().DeleteFTPFile(remote); }, lastKnown_);
+            threeAttempts([&] { return ftp()->DeleteFTPFile(remote); }, lastKnown_);
             checkCancel();
         }
     }
@@ -69,13 +69,13 @@ public:
         const std::string sub = remotePath(folder, name);
         FTPCopyDown(sub, localPath(localFolder, name));
         checkCancel();
-        ftp().SetFTPDirectory(folder);
-        if (move_) ftp().RemoveFTPDirectory(sub);
+        ftp()->SetFTPDirectory(folder);
+        if (move_) ftp()->RemoveFTPDirectory(sub);
     }
 
     // A folder the walk enters itself and mirrors locally; false when it cannot be entered.
     bool enter(const std::string& folder, const std::string& localFolder) {
-        if (!ftp().SetFTPDirectory(folder)) return false;
+        if (!ftp()->SetFTPDirectory(folder)) return false;
         makeLocal(localFolder);
         return true;
     }
@@ -96,8 +96,8 @@ public:
             const std::string localSub = localPath(localMonth, entry.name);
             if (!enter(sub, localSub)) continue;
             walkTwoPasses(sub, localSub);
-            ftp().SetFTPDirectory(month);
-            if (move_) ftp().RemoveFTPDirectory(sub);
+            ftp()->SetFTPDirectory(month);
+            if (move_) ftp()->RemoveFTPDirectory(sub);
         }
     }
 
@@ -138,11 +138,11 @@ void removeEmptiedFolders(const std::string& folder) {
     for (const RemoteEntry& entry : *entries) {
         if (!entry.folder) continue;
         const std::string sub = remotePath(folder, entry.name);
-        if (!ftp().SetFTPDirectory(sub)) continue;
+        if (!ftp()->SetFTPDirectory(sub)) continue;
         removeEmptiedFolders(sub);
         checkCancel();
-        ftp().SetFTPDirectory(folder);
-        ftp().RemoveFTPDirectory(sub);
+        ftp()->SetFTPDirectory(folder);
+        ftp()->RemoveFTPDirectory(sub);
     }
 }
 
@@ -152,10 +152,10 @@ void downloadSite(const std::string& remoteFolder, const std::string& localFolde
     if (cancelled()) return;
     if (move) {
         // Not DeleteRemoteTree: that would also take the files whose download failed.
-        if (ftp().SetFTPDirectory(remoteFolder)) removeEmptiedFolders(remoteFolder);
+        if (ftp()->SetFTPDirectory(remoteFolder)) removeEmptiedFolders(remoteFolder);
         if (cancelled()) return;
-        ftp().SetFTPDirectory("..");
-        ftp().RemoveFTPDirectory(remoteFolder);
+        ftp()->SetFTPDirectory("..");
+        ftp()->RemoveFTPDirectory(remoteFolder);
     }
     progress().endBusyDisplay();
 }
@@ -163,8 +163,8 @@ void downloadSite(const std::string& remoteFolder, const std::string& localFolde
 void downloadCategory(DownloadWalk& walk, const std::string& remoteFolder, const std::string& localFolder,
                       const std::vector<RemoteEntry>& entries, bool move) {
     if (move && entries.empty()) {
-        ftp().SetFTPDirectory("..");
-        ftp().RemoveFTPDirectory(remoteFolder);
+        ftp()->SetFTPDirectory("..");
+        ftp()->RemoveFTPDirectory(remoteFolder);
     }
     for (const RemoteEntry& entry : entries) {
         if (entry.folder)
@@ -184,8 +184,8 @@ void downloadArchive(DownloadWalk& walk, const std::string& remoteFolder, const 
         const std::string localMonth = localPath(localFolder, entry.name);
         if (!walk.enter(month, localMonth)) continue;
         walk.walkMonth(month, localMonth);
-        ftp().SetFTPDirectory(remoteFolder);
-        if (move) ftp().RemoveFTPDirectory(month);
+        ftp()->SetFTPDirectory(remoteFolder);
+        if (move) ftp()->RemoveFTPDirectory(month);
     }
 }
 
@@ -207,9 +207,9 @@ void downloadSubject(DownloadWalk& walk, const std::string& remoteFolder, const 
             const std::string localMonth = localPath(localArchive, month.name);
             if (!walk.enter(monthPath, localMonth)) continue;
             walk.walkMonth(monthPath, localMonth);
-            ftp().SetFTPDirectory(archive);
+            ftp()->SetFTPDirectory(archive);
         }
-        ftp().SetFTPDirectory(remoteFolder);
+        ftp()->SetFTPDirectory(remoteFolder);
     }
 }
 
@@ -256,8 +256,8 @@ void deleteItem(const std::string& remoteFolder, const std::string& localFolder,
     const bool afterMove = moduleState().moveFlag && localFolder != "\\";
     const KeepFile keep = afterMove ? keepUncopied(localFolder, level) : KeepFile{};
     const auto removeItemFolder = [&] {
-        ftp().SetFTPDirectory("..");
-        ftp().RemoveFTPDirectory(remoteFolder);
+        ftp()->SetFTPDirectory("..");
+        ftp()->RemoveFTPDirectory(remoteFolder);
     };
     if (level.empty()) {
         deleteTreeKeeping(remoteFolder, keep);
@@ -303,12 +303,12 @@ void MoveOrDeleteRemote(const std::string& remoteFolder, const std::string& loca
                         const std::string& level) {
     const std::string local = NormaliseLocalFolder(localFolder);
     const std::string savedFolder = currentLocalFolder();
-    ftpclient::cFTP& session = ftp();
-    if (!session.SetFTPDirectory(remoteFolder)) {
+    const std::shared_ptr<ftpclient::cFTP> session = ftp();
+    if (!session->SetFTPDirectory(remoteFolder)) {
         platform::MsgBox("Remote directory doesn't exist.", platform::vbOKOnly);
         return;
     }
-    session.SetTransferBinary();
+    session->SetTransferBinary();
     const auto entries = listFolder(remoteFolder);
     if (!entries) return;
     progress().resetCount();

@@ -18,19 +18,19 @@ namespace {
 // Copies one file and, in a move, deletes it on the server once the copy is in place.
 // False when the copy down must stop (cancelled).
 bool copyDownFile(std::string& currentFolder, const std::string& localFolder, const std::string& name) {
-    const std::string reported = ftp().GetFTPDirectory();
+    const std::string reported = ftp()->GetFTPDirectory();
     if (!reported.empty()) currentFolder = reported;
     progress().setStatusLine(currentFolder + "/" + name);
 
     const std::string local = localPath(localFolder, name);
     const std::string remote = remotePath(currentFolder, name);
-    const bool copied = threeAttempts([&] { return ftp().FTPDownloadFile(local, remote); }, currentFolder);
+    const bool copied = threeAttempts([&] { return ftp()->FTPDownloadFile(local, remote); }, currentFolder);
     if (cancelled()) return false;
     if (!copied) return true;  // neither copied nor deleted; the next file follows
 
     progress().setStatusLine(currentFolder + "/" + name);
     if (moduleState().moveFlag) {
-        threeAttempts([&] { return ftp().DeleteFTPFile(remote); }, currentFolder);
+        threeAttempts([&] { return ftp()->DeleteFTPFile(remote); }, currentFolder);
         if (cancelled()) return false;
     }
     return true;
@@ -47,13 +47,13 @@ void copyDown(const std::string& remoteFolder, const std::string& localFolder) {
     }
     setCurrentLocalFolder(localFolder);
 
-    ftpclient::cFTP& session = ftp();
-    session.SetTransferBinary();
-    if (!session.SetFTPDirectory(remoteFolder)) {
+    const std::shared_ptr<ftpclient::cFTP> session = ftp();
+    session->SetTransferBinary();
+    if (!session->SetFTPDirectory(remoteFolder)) {
         platform::MsgBox("Remote directory doesn't exist.", platform::vbCritical, "FTPCopyDown");
         return;
     }
-    std::string currentFolder = session.GetFTPDirectory();
+    std::string currentFolder = session->GetFTPDirectory();
 
     // Pass 1: the folder's own files.
     auto entries = listFolder(currentFolder);
@@ -71,7 +71,7 @@ void copyDown(const std::string& remoteFolder, const std::string& localFolder) {
         if (!entry.folder) continue;
         FTPCopyDown(remotePath(currentFolder, entry.name), localPath(localFolder, entry.name));
         if (cancelled()) return;
-        ftp().SetFTPDirectory(currentFolder);
+        ftp()->SetFTPDirectory(currentFolder);
         entries = listFolder(currentFolder);
         if (!entries) return;
     }

@@ -20,7 +20,7 @@ struct WalkStopped {};
 
 // Empties remoteFolder. False when it could not be entered.
 bool emptyFolder(const std::string& remoteFolder, const KeepFile& keep, std::vector<std::string>& folders) {
-    if (!ftp().SetFTPDirectory(remoteFolder)) return false;
+    if (!ftp()->SetFTPDirectory(remoteFolder)) return false;
     auto entries = listFolder(remoteFolder);
     if (!entries) throw WalkStopped{};
 
@@ -38,8 +38,8 @@ bool emptyFolder(const std::string& remoteFolder, const KeepFile& keep, std::vec
             emptyFolder(path, keep, folders);
             folders.pop_back();
             if (cancelled()) throw WalkStopped{};
-            ftp().SetFTPDirectory(remoteFolder);
-            const bool removed = ftp().RemoveFTPDirectory(path);
+            ftp()->SetFTPDirectory(remoteFolder);
+            const bool removed = ftp()->RemoveFTPDirectory(path);
             entries = listFolder(remoteFolder);
             if (!entries) throw WalkStopped{};
             if (removed) --count;
@@ -50,15 +50,15 @@ bool emptyFolder(const std::string& remoteFolder, const KeepFile& keep, std::vec
             ++position;
             continue;
         }
-        const bool deleted = threeAttempts([&] { return ftp().DeleteFTPFile(path); }, remoteFolder);
+        const bool deleted = threeAttempts([&] { return ftp()->DeleteFTPFile(path); }, remoteFolder);
         if (cancelled()) throw WalkStopped{};
         if (!deleted) {
             ++position;
             continue;
         }
-        progress().setStatusLine(ftp().GetFTPDirectory() + "/" + entry.name);
+        progress().setStatusLine(ftp()->GetFTPDirectory() + "/" + entry.name);
         progress().countItem();
-        ftp().SetFTPDirectory(remoteFolder);
+        ftp()->SetFTPDirectory(remoteFolder);
         entries = listFolder(remoteFolder);
         if (!entries) throw WalkStopped{};
         --count;
@@ -83,12 +83,12 @@ bool DeleteRemoteTree(const std::string& remoteFolder) { return deleteTreeKeepin
 
 bool RemoteDirExists(const std::string& remoteFolder) {
     try {
-        std::string noted = ftp().GetFTPDirectory();
+        std::string noted = ftp()->GetFTPDirectory();
         // Without a connection nothing can be told; a vanished folder must not be reported
         // for one that merely could not be reached.
-        if (noted.empty() && (!reconnect() || (noted = ftp().GetFTPDirectory()).empty())) return true;
-        const bool entered = ftp().SetFTPDirectory(remoteFolder);
-        if (entered) ftp().SetFTPDirectory(noted);
+        if (noted.empty() && (!reconnect() || (noted = ftp()->GetFTPDirectory()).empty())) return true;
+        const bool entered = ftp()->SetFTPDirectory(remoteFolder);
+        if (entered) ftp()->SetFTPDirectory(noted);
         return entered;
     } catch (const platform::RuntimeError& error) {
         platform::MsgBox(error.description(), platform::vbOKOnly);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@ class cFTP;
 namespace archivectl::remotetree {
 
 // The shared session; run-time error 91 when there is none.
-ftpclient::cFTP& ftp();
+std::shared_ptr<ftpclient::cFTP> ftp();
 // The installed display, or one that shows nothing.
 RemoteTreeProgress& progress();
 bool cancelled();

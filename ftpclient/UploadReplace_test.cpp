@@ -138,3 +138,30 @@ INSTANTIATE_TEST_SUITE_P(BothRoads, UploadReplaceTest, ::testing::ValuesIn(allCa
                          [](const ::testing::TestParamInfo<Case>& info) { return caseName(info.param); });
 
 }  // namespace
+
+namespace {
+
+// A server that refuses the target's name itself: the old file stays, and the upload's
+// temporary file goes.
+class RefusedTargetTest : public UploadReplaceTest {};
+
+TEST_P(RefusedTargetTest, KeepsTheOldFileAndLeavesNoTemporaryFile) {
+    FaultPlan faults;
+    faults.refusePath = "doc.bin";
+    writeFile(serverRoot / "doc.bin", "the old file");
+    writeFile(docs / "new.bin", bytes(1000, 'n'));
+    start(faults);
+    if (HasFatalFailure()) return;
+    EXPECT_FALSE(ftp->FTPUploadFile(std::string("C:\\docs\\new.bin"), std::string("doc.bin")));
+    EXPECT_NE(ftp->GetLastErrorMessage(), "");
+    EXPECT_EQ(readFile(serverRoot / "doc.bin"), "the old file");
+    EXPECT_EQ(serverNames(), std::set<std::string>{"doc.bin"});
+    EXPECT_NE(ftp->GetFTPDirectory(), "");  // the session still works
+}
+
+INSTANTIATE_TEST_SUITE_P(BothRoads, RefusedTargetTest,
+                         ::testing::Values(Case{Road::Plain, RenameFault::RefusedOntoExisting, Run::Replace},
+                                           Case{Road::Secure, RenameFault::RefusedOntoExisting, Run::Replace}),
+                         [](const ::testing::TestParamInfo<Case>& info) { return caseName(info.param); });
+
+}  // namespace

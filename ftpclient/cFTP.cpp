@@ -363,8 +363,11 @@ bool cFTP::uploadPlain(const std::string& sLocal, const std::string& sRemote) {
 }
 
 // Deletes a temporary remote file while the session still works.
+// A server may answer the first command after a refused rename out of sequence, so a
+// refused delete is tried once more.
 void cFTP::dropRemote(const std::string& remoteTemp) {
-    if (connection_ && connection_->connected()) connection_->FtpDeleteFile(remoteTemp);
+    for (int attempt = 0; attempt < 2; ++attempt)
+        if (!connection_ || !connection_->connected() || connection_->FtpDeleteFile(remoteTemp)) return;
 }
 
 // Puts the complete temporary file in the place of the target. The old file is never
@@ -395,11 +398,12 @@ bool cFTP::replaceRemote(const std::string& remoteTemp, const std::string& sRemo
         SetErrorText(ftp::GetLastError(), "RenameFTPFile");
         return false;
     }
+    // The temporary copy has served its purpose: the server takes the whole file.
+    dropRemote(remoteTemp);
     if (!connection_->FtpPutFile(sLocal, sRemote, transferType_)) {
         SetErrorText(ftp::GetLastError(), "FtpPutFile");
         return false;
     }
-    connection_->FtpDeleteFile(remoteTemp);
     return true;
 }
 

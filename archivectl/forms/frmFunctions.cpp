@@ -1,4 +1,5 @@
 #include "frmFunctions.h"
+#include "RuntimeErrorBox.h"
 
 #include "FieldValidation.h"
 #include "Pictures.h"
@@ -91,10 +92,10 @@ std::string parentFolder(const std::string& path) {
     return p == 0 ? "/" : path.substr(0, p);
 }
 
-ftpclient::cFTP& session() {
-    auto& ftp = moduleState().ftpSession;
+std::shared_ptr<ftpclient::cFTP> session() {
+    std::shared_ptr<ftpclient::cFTP> ftp = moduleState().ftpSession;
     if (!ftp) throw platform::RuntimeError(91, "Object variable or With block variable not set");
-    return *ftp;
+    return ftp;
 }
 
 QPixmap folderPicture(QColor colour) {
@@ -269,12 +270,12 @@ void frmFunctions::buildControls() {
 }
 
 void frmFunctions::connectHandlers() {
-    connect(cmdOK, &QPushButton::clicked, this, [this] {
+    connect(cmdOK, &QPushButton::clicked, this, platform::ui::guard([this] {
         if (!validation_->refused()) cmdOK_Click();
-    });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    connect(cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
-    connect(lsDir, &QListWidget::itemDoubleClicked, this, [this] { lsDir_DblClick(); });
+    }));
+    connect(cmdCancel, &QPushButton::clicked, this, platform::ui::guard([this] { cmdCancel_Click(); }));
+    connect(cmdBrowse, &QPushButton::clicked, this, platform::ui::guard([this] { cmdBrowse_Click(); }));
+    connect(lsDir, &QListWidget::itemDoubleClicked, this, platform::ui::guard([this] { lsDir_DblClick(); }));
     lv1->onItemClick([this](int) { lv1_Click(); });
     lv1->onColumnClick([this](int) { lv1_ColumnClick(); });
     Timer1->onTimer([this] { Timer1_Timer(); });
@@ -309,7 +310,7 @@ bool frmFunctions::formUnload() {
     Timer1->setEnabled(false);
     forgetDisplay();
     try {
-        auto& ftp = moduleState().ftpSession;
+        const auto ftp = moduleState().ftpSession;
         if (ftp && !ftp->GetFTPDirectory().empty()) ftp->CloseConnection();
         platform::ui::Forms::unload<frmCreate>();
     } catch (const std::exception&) {
@@ -418,7 +419,7 @@ void frmFunctions::showStep(std::int16_t step) {
             break;
         case 1: {
             setVisibleControls({lv1, lblODir, Label1, lblFile, pb1, lblSize}, {});
-            const auto& ftp = moduleState().ftpSession;
+            const auto ftp = moduleState().ftpSession;
             imglock->setVisible(ftp ? ftp->secure() : moduleState().secureFtp);
             tw::setLeftTwips(imglock, tw::leftTwips(pb1) + tw::widthTwips(pb1) + 60);
             tw::setLeftTwips(lblSize, tw::leftTwips(imglock) + tw::widthTwips(imglock) + 40);
@@ -512,14 +513,14 @@ void frmFunctions::showStep(std::int16_t step) {
 }
 
 void frmFunctions::listServerFolders(const std::string& folder, std::int16_t stage) {
-    ftpclient::cFTP& ftp = session();
-    if (!ftp.SetFTPDirectory(folder)) {
+    const std::shared_ptr<ftpclient::cFTP> ftp = session();
+    if (!ftp->SetFTPDirectory(folder)) {
         platform::MsgBox("Remote Directory doesn't exist.", platform::vbCritical, "Select Subject");
         return;
     }
-    ftp.GetDirectoryListing("*");
+    ftp->GetDirectoryListing("*");
     lsDir->clear();
-    if (auto list = ftp.Directory())
+    if (auto list = ftp->Directory())
         for (const auto& entry : *list)
             if (entry && entry->Directory && entry->Filename != "images")
                 lsDir->addItem(QString::fromStdString(entry->Filename));
@@ -547,12 +548,12 @@ void frmFunctions::loadLV(std::int16_t level) {
             case 3: folder = state.remoteRoot + "/" + state.currentSubject; break;
             default: folder = state.remoteRoot + "/" + state.currentSubject + "/" + state.currentArchive; break;
         }
-        ftpclient::cFTP& ftp = session();
+        const std::shared_ptr<ftpclient::cFTP> ftp = session();
         if (folder.empty()) folder = "/";
-        ftp.SetFTPDirectory(folder);
-        ftp.GetDirectoryListing("*");
+        ftp->SetFTPDirectory(folder);
+        ftp->GetDirectoryListing("*");
         lv1->clearItems();
-        if (auto list = ftp.Directory()) {
+        if (auto list = ftp->Directory()) {
             for (const auto& entry : *list) {
                 if (!entry || !entry->Directory) continue;
                 const bool wanted = level == 1 ? entry->Filename == "VL" : entry->Filename != "images";
@@ -802,10 +803,10 @@ bool frmFunctions::navigate() {
 
     if (wizard.wizardStage == 0 && !wizard.sessionResetDone) {
         wizard.sessionResetDone = true;
-        session().CloseConnection();
+        session()->CloseConnection();
     }
 
-    if (session().GetFTPDirectory().empty()) {
+    if (session()->GetFTPDirectory().empty()) {
         if (wizard.wizardStage != 4) {
             showStoredSubjects();
             return false;
@@ -819,15 +820,15 @@ bool frmFunctions::navigate() {
                 unload();
                 return false;
             }
-            if (session().GetFTPDirectory().empty()) return false;
+            if (session()->GetFTPDirectory().empty()) return false;
             setText(lblServer, state.ftpHost);
             if (op1->isChecked()) {
                 setCaption("Select Files and Folders");
-                session().SetFTPDirectory("/");
+                session()->SetFTPDirectory("/");
                 loadLV(1);
                 showStep(1);
             } else if (op2->isChecked()) {
-                session().SetFTPDirectory(state.remoteRoot);
+                session()->SetFTPDirectory(state.remoteRoot);
                 setCaption("Select Subjects");
                 loadLV(2);
                 showStep(1);
@@ -836,7 +837,7 @@ bool frmFunctions::navigate() {
                     showStep(2);
                 } else {
                     state.currentSubject = state.courseName;
-                    session().SetFTPDirectory(state.remoteRoot + "/" + state.currentSubject);
+                    session()->SetFTPDirectory(state.remoteRoot + "/" + state.currentSubject);
                     setCaption("Select Archives");
                     loadLV(3);
                     showStep(1);
@@ -857,7 +858,7 @@ bool frmFunctions::navigate() {
     }
 
     if (state.archName.empty() && state.courseName.empty()) {
-        if (!txtUserid->text().isEmpty() && !session().GetFTPDirectory().empty() && wizard.wizardStage == 4) {
+        if (!txtUserid->text().isEmpty() && !session()->GetFTPDirectory().empty() && wizard.wizardStage == 4) {
             wizard.wizardStage = 1;
         } else {
             showStep(4);
@@ -899,8 +900,8 @@ void frmFunctions::runOperation() {
             break;
         default: break;
     }
-    const std::string listed = session().GetFTPDirectory();
-    session().SetTransferBinary();
+    const std::string listed = session()->GetFTPDirectory();
+    session()->SetTransferBinary();
     if (state.maintOperation == 2) {
         copyUp(listed);
         return;
@@ -928,12 +929,12 @@ void frmFunctions::runItems(const std::string& listedFolder, const std::string& 
 }
 
 bool frmFunctions::reconnectAndEnter(const std::string& folder) {
-    ftpclient::cFTP& ftp = session();
-    if (ftp.GetFTPDirectory().empty()) {
+    const std::shared_ptr<ftpclient::cFTP> ftp = session();
+    if (ftp->GetFTPDirectory().empty()) {
         showConnectionDialog();
-        session().SetFTPDirectory(folder);
+        session()->SetFTPDirectory(folder);
     }
-    return session().SetFTPDirectory(folder);
+    return session()->SetFTPDirectory(folder);
 }
 
 bool frmFunctions::copyDownItem(const std::string& itemPath, const std::string& itemText,
@@ -964,8 +965,8 @@ bool frmFunctions::copyDownItem(const std::string& itemPath, const std::string& 
             removeCopied(level);
         } else if (level == "A") {
             const std::string parent = parentFolder(itemPath);
-            if (!session().SetFTPDirectory(parent)) {
-                session().SetFTPDirectory(parentFolder(parent));
+            if (!session()->SetFTPDirectory(parent)) {
+                session()->SetFTPDirectory(parentFolder(parent));
                 lv1->clearItems();
             }
         }
@@ -981,12 +982,12 @@ bool frmFunctions::copyDownItem(const std::string& itemPath, const std::string& 
         if (reconnectAndEnter(state.remoteRoot)) {
             pointersBusy();
             MoveOrDeleteRemote(itemPath, localPath, "fd", "");
-            if (session().GetFTPDirectory().empty()) {
+            if (session()->GetFTPDirectory().empty()) {
                 showConnectionDialog();
-                session().SetFTPDirectory(state.remoteRoot);
+                session()->SetFTPDirectory(state.remoteRoot);
             }
         }
-        if (session().GetFTPDirectory() != state.remoteRoot) {
+        if (session()->GetFTPDirectory() != state.remoteRoot) {
             pointersDefault();
             eraseOffer();
         }
@@ -1006,7 +1007,7 @@ bool frmFunctions::deleteItem(const std::string& listedFolder, const std::string
     for (int pass = 0; pass < 3; ++pass) {
         setText(lblFile, itemPath);
         MoveOrDeleteRemote(itemPath, "", "fr", level);
-        const bool stillThere = session().SetFTPDirectory(itemPath);
+        const bool stillThere = session()->SetFTPDirectory(itemPath);
         if (!stillThere || state.cancelFlag) break;
     }
     platform::doEvents();
@@ -1016,11 +1017,11 @@ bool frmFunctions::deleteItem(const std::string& listedFolder, const std::string
 
     if (level.empty()) {
         reconnectAndEnter(state.remoteRoot);
-        if (session().GetFTPDirectory() != state.remoteRoot) eraseOffer();
+        if (session()->GetFTPDirectory() != state.remoteRoot) eraseOffer();
     } else if (level == "C") {
         const std::string check = joinPath(listedFolder, itemText, '/');
         reconnectAndEnter(check);
-        if (session().GetFTPDirectory() == check) MoveOrDeleteRemote(itemPath, "", "fr", "C");
+        if (session()->GetFTPDirectory() == check) MoveOrDeleteRemote(itemPath, "", "fr", "C");
     }
     return true;
 }
@@ -1061,8 +1062,8 @@ void frmFunctions::copyUp(std::string listedFolder) {
     if (source.find('\\') != std::string::npos) {
         std::string target = (listedFolder == "/" ? "/" : listedFolder + "/") +
                              platform::replaceAll(afterLastBackslash(source), " ", "_");
-        session().CreateFTPDirectory(target);
-        if (!session().SetFTPDirectory(target)) {
+        session()->CreateFTPDirectory(target);
+        if (!session()->SetFTPDirectory(target)) {
             platform::ui::setMousePointer(platform::ui::vbDefault);
             platform::MsgBox("Remote Directory could not be created.", platform::vbCritical, "Uploading Files");
             return;

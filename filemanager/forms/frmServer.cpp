@@ -1,4 +1,5 @@
 #include "frmServer.h"
+#include "RuntimeErrorBox.h"
 #include "TransferNames.h"
 #include "frmServerUp.h"
 #include "frmView.h"
@@ -50,7 +51,7 @@ QPoint formPlaceTwips(const QWidget& form) {
 }  // namespace
 
 frmServer::frmServer() : FilePane("frmServer", Side::Remote) {
-    connect(mnuExplorer, &QAction::triggered, this, [this] { viewSelectedFile(); });
+    connect(mnuExplorer, &QAction::triggered, this, platform::ui::guard([this] { viewSelectedFile(); }));
 }
 
 void frmServer::formLoad() {

@@ -79,6 +79,12 @@ class FaultyFTPHandler(FTPHandler):
     drop_after_command = None
     rename_no_replace = False
 
+    def _end_rename(self, cmd):
+        # A refused RNFR or RNTO ends the rename, as on any server: a later RNTO
+        # never renames what an earlier RNFR named.
+        if cmd in ("RNFR", "RNTO"):
+            self._rnfr = None
+
     def ftp_RNTO(self, path):
         if self.rename_no_replace and self._rnfr is not None and os.path.lexists(path):
             self._rnfr = None
@@ -92,9 +98,11 @@ class FaultyFTPHandler(FTPHandler):
             self.close()
             return
         if self.refuse_command and cmd == self.refuse_command:
+            self._end_rename(cmd)
             self.respond("550 %s refused by the test server." % cmd)
             return
         if self.refuse_path and arg and self.refuse_path in arg:
+            self._end_rename(cmd)
             self.respond("550 Access to \"%s\" refused by the test server." % arg)
             return
         FTPHandler.pre_process_command(self, line, cmd, arg)
