@@ -1,4 +1,4 @@
-// The program itself: prepared into a fresh environment root by the set-up script, started
+// The program itself: installed into a fresh environment root by the set-up script, started
 // as a child process, it shows its window with the hosted control and closes normally.
 #include <QDir>
 #include <QFileInfo>
@@ -22,7 +22,7 @@ TEST(VellumoProgramTest, StartsInAPreparedEnvironmentAndShowsItsWindow) {
     ASSERT_TRUE(prepare.waitForFinished(60000));
     ASSERT_EQ(prepare.exitCode(), 0) << prepare.readAll().toStdString();
 
-    const QString program = root.path() + "/drive_c/Program Files/Vellumo/Vellumo";
+    const QString program = root.path() + "/drive_c/Program Files/Vellumo/Vellumo.exe";
     ASSERT_TRUE(QFileInfo(program).isExecutable());
     const QString shot = QString(VELLUMO_SCREENSHOTS) + "/main-program.png";
     QDir().mkpath(VELLUMO_SCREENSHOTS);

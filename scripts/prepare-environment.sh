@@ -1,24 +1,19 @@
 #!/usr/bin/env bash
-# Prepares the environment root: the program folder with the programs, libraries and
-# default files, the main program's App Paths entry and the registered component classes.
+# Prepares the environment root by installing the product through its setup program, as
+# the installer does: the setup package is laid out in the emulated temporary folder,
+# setup.exe runs from there, and the package is removed again afterwards.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${VELLUMO_BUILD:-$top/build}
 root=${VELLUMO_ROOT:-$HOME/.local/share/vellumo}
 export VELLUMO_ROOT=$root
-program="$root/drive_c/Program Files/Vellumo"
 
-mkdir -p "$program" "$root/drive_c/Windows/System32" "$root/drive_c/Windows/Temp"
-cp -a "$build/bin/." "$program/"
-[ -d "$top/assets/program" ] && cp -a "$top/assets/program/." "$program/"
-
-"$program/reg" add 'HKLM\Software\Microsoft\Windows\CurrentVersion\App Paths\Vellumo.exe' /ve \
-  /d 'C:\Program Files\Vellumo\Vellumo.exe' /f
-"$program/reg" add 'HKLM\Software\Microsoft\Windows\CurrentVersion\App Paths\Vellumo.exe' /v Path \
-  /d 'C:\Program Files\Vellumo\' /f
-# The component libraries register themselves; the platform's own libraries are no components.
-for library in "$program"/lib*.so; do
-  case "$(basename "$library")" in libplatform_*) continue ;; esac
-  [ -e "$library" ] && "$program/regsvr" /s "$library"
-done
+package="$root/drive_c/Windows/Temp/Mardelvo Vellumo"
+rm -rf "$package"
+mkdir -p "$root"
+"$top/tools/productsetup/make-package.sh" "$build" "$package"
+status=0
+"$package/setup.exe" /s || status=$?
+rm -rf "$package"
+[ "$status" -eq 0 ] || exit "$status"
 echo "Environment root prepared: $root"

@@ -7,7 +7,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/build.sh"
 "$top/scripts/prepare-environment.sh"
 export VELLUMO_ROOT=${VELLUMO_ROOT:-$HOME/.local/share/vellumo}
-program="$VELLUMO_ROOT/drive_c/Program Files/Vellumo/Vellumo"
+program="$VELLUMO_ROOT/drive_c/Program Files/Vellumo/Vellumo.exe"
 if [ ! -x "$program" ]; then
   echo "The main program was not built: $program is missing." >&2
   exit 1

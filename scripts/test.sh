@@ -7,3 +7,11 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=${VELLUMO_BUILD:-$top/build}
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 600
+
+# Every test once more in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Leak reports are off: Qt and WebEngine keep process-lifetime allocations.
+sanitized=${VELLUMO_SANITIZE_BUILD:-$build-sanitize}
+VELLUMO_BUILD=$sanitized "$top/scripts/build.sh" -DVELLUMO_SANITIZE=ON
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+ctest --test-dir "$sanitized" --output-on-failure -j"$(nproc)" --timeout 900

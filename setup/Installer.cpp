@@ -73,8 +73,19 @@ void Installer::readEnvironment(const std::vector<std::string>& environment) {
     }
 }
 
+void Installer::readPageSettings() {
+    auto setting = [](const char* key, const char* defaultValue) {
+        const std::string value =
+            platform::cutAtNul(platform::GetPrivateProfileString("Brumvale", key, defaultValue, 1024, kSettingsFile));
+        return value.empty() ? std::string(defaultValue) : value;
+    };
+    supportPage = setting("SupportPage", kSupportPage);
+    ieDownloadPage = setting("IeDownloadPage", kIeDownloadPage);
+}
+
 Flow Installer::start(const std::vector<std::string>& environment, int majorVersion, int minorVersion) {
     readEnvironment(environment);
+    readPageSettings();
     str1.clear();
     windowsFolder = withBackslash(platform::cutAtNul(platform::windowsFolder()));
     systemFolder = withBackslash(platform::cutAtNul(platform::systemFolder()));

@@ -25,7 +25,10 @@ struct InstallerHooks {
 inline const char* const kSetupIniFile = "MVtmp.ini";
 inline const char* const kStartUpShortcutName = "Mardelvo Install";
 inline const char* const kVideoAppPath = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\VLVideoHelp.htm";
-// The maker's pages that the installer opens in the browser.
+// The maker's pages that the installer opens in the browser: settings of section
+// "Brumvale" in Brumvale.ini (Windows folder), keys "SupportPage" and "IeDownloadPage",
+// with these defaults.
+inline const char* const kSettingsFile = "Brumvale.ini";
 inline const char* const kSupportPage = "http://www.mardelvo.com/support/";
 inline const char* const kIeDownloadPage = "http://www.microsoft.com/windows/ie/downloads/";
 
@@ -42,6 +45,7 @@ public:
 
     // Steps of the start, apart for tests.
     void readEnvironment(const std::vector<std::string>& environment);
+    void readPageSettings();
     static int OsCode(int majorVersion, int minorVersion, bool& windows95);
 
     // Prerequisite checks.
@@ -90,7 +94,7 @@ public:
     std::string videoSetupPath;
     std::string installDrive;
     bool activated = false;
-    // Where the maker's pages are; settings.
+    // Where the maker's pages are; read from the settings at start.
     std::string supportPage = kSupportPage;
     std::string ieDownloadPage = kIeDownloadPage;
 

@@ -1,5 +1,6 @@
 #include "FileVersionText.h"
 #include "Installer.h"
+#include "InstallerEnvironment.h"
 #include "SetupTestFiles.h"
 
 #include "Environment.h"
@@ -15,6 +16,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -96,6 +98,38 @@ TEST_F(InstallerTest, EnvironmentGivesDriveAndTemporaryFolder) {
     EXPECT_EQ(c.productSetupPath, "\\Mardelvo Vellumo\\setup.exe");
     EXPECT_EQ(c.installDrive, "\\");
     EXPECT_FALSE(FileSystemObject::FileExists(c.dotnetInstaller()));
+}
+
+// The host's temporary folder (shared, world-writable /tmp) never becomes the installer's:
+// the setup paths lie in the emulated temporary folder under the environment root.
+TEST_F(InstallerTest, TemporaryFolderIsTheEmulatedOne) {
+    const std::string previousTmp = std::getenv("TMP") ? std::getenv("TMP") : "";
+    const std::string previousTemp = std::getenv("TEMP") ? std::getenv("TEMP") : "";
+    ::setenv("TMP", "/tmp", 1);
+    ::setenv("TEMP", "/var/tmp/", 1);
+    char name[] = "Brumvale";
+    char* argv[] = {name, nullptr};
+    const InstallerStart start = installerStartFromProcess(1, argv);
+    auto restore = [](const char* variable, const std::string& value) {
+        if (value.empty()) ::unsetenv(variable); else ::setenv(variable, value.c_str(), 1);
+    };
+    restore("TMP", previousTmp);
+    restore("TEMP", previousTemp);
+    Installer installer = started(6, 1, start.environment);
+    EXPECT_EQ(installer.mydir, "C:\\Windows\\Temp");
+    EXPECT_EQ(installer.productSetupPath, "C:\\Windows\\Temp\\Mardelvo Vellumo\\setup.exe");
+    for (const auto& entry : start.environment) EXPECT_EQ(entry.find("Z:"), std::string::npos) << entry;
+}
+
+TEST_F(InstallerTest, MakersPagesAreSettings) {
+    Installer defaults = started(6, 1);
+    EXPECT_EQ(defaults.supportPage, kSupportPage);
+    EXPECT_EQ(defaults.ieDownloadPage, kIeDownloadPage);
+    platform::WritePrivateProfileString("Brumvale", "SupportPage", "https://support.example.org/", "Brumvale.ini");
+    platform::WritePrivateProfileString("Brumvale", "IeDownloadPage", "https://browser.example.org/get", "Brumvale.ini");
+    Installer set = started(6, 1);
+    EXPECT_EQ(set.supportPage, "https://support.example.org/");
+    EXPECT_EQ(set.ieDownloadPage, "https://browser.example.org/get");
 }
 
 TEST_F(InstallerTest, OldSystemsListTheVisualBasicRuntime) {

@@ -27,24 +27,24 @@ bool hasBatchSwitch(int argc, char** argv) {
 
 InstallerStart installerStartFromProcess(int argc, char** argv) {
     InstallerStart start;
-    bool hasWindir = false, hasTemp = false;
+    bool hasWindir = false;
     for (char** e = environ; *e; ++e) {
         std::string entry = *e;
         if (entry.empty()) continue;
         const auto equals = entry.find('=');
         const std::string name = entry.substr(0, equals == std::string::npos ? entry.size() : equals);
-        const bool isFolder =
-            platform::equalsNoCase(name, "WINDIR") || platform::equalsNoCase(name, "TMP") || platform::equalsNoCase(name, "TEMP");
-        if (isFolder && equals != std::string::npos) {
+        // The host's temporary folder may be shared with other users, who could put a
+        // setup program of their own where the installer looks for it.
+        if (platform::equalsNoCase(name, "TMP") || platform::equalsNoCase(name, "TEMP")) continue;
+        if (platform::equalsNoCase(name, "WINDIR") && equals != std::string::npos) {
             const std::string value = entry.substr(equals + 1);
             if (!value.empty() && value[0] == '/') entry = name + "=" + platform::windowsPath(value);
-            hasWindir = hasWindir || platform::equalsNoCase(name, "WINDIR");
-            hasTemp = hasTemp || !platform::equalsNoCase(name, "WINDIR");
+            hasWindir = true;
         }
         start.environment.push_back(entry);
     }
     if (!hasWindir) start.environment.push_back("WINDIR=" + withoutBackslash(platform::windowsFolder()));
-    if (!hasTemp) start.environment.push_back("TEMP=" + withoutBackslash(platform::tempFolder()));
+    start.environment.push_back("TEMP=" + withoutBackslash(platform::tempFolder()));
     if (const char* version = std::getenv("VELLUMO_WINDOWS_VERSION"); version && *version) {
         const auto parts = platform::split(version, ".");
         start.majorVersion = static_cast<int>(platform::valInt(parts[0]));

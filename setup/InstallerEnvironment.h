@@ -13,9 +13,10 @@ struct InstallerStart {
     bool batch = false;  // "-b" on the command line
 };
 
-// The process's environment as the emulated Windows has it: WINDIR, TMP and TEMP values
-// that are host paths become Windows paths, and WINDIR and TEMP are supplied from the
-// emulated Windows folders when the host has none. The version is 6.1 unless
+// The process's environment as the emulated Windows has it: a WINDIR value that is a host
+// path becomes a Windows path, WINDIR is supplied from the emulated Windows folder when
+// the host has none, and the temporary folder (TEMP) is always the emulated one under the
+// environment root, never the host's TMP or TEMP. The version is 6.1 unless
 // VELLUMO_WINDOWS_VERSION says otherwise ("5.1").
 InstallerStart installerStartFromProcess(int argc, char** argv);
 // True when the command line holds "-b" anywhere (case-sensitive).

@@ -2,19 +2,68 @@
 
 #include "RegistryReaders.h"
 
+#include "ClassRegistry.h"
 #include "Environment.h"
 #include "FileSystemObject.h"
+#include "MessageBox.h"
+#include "PathMapper.h"
 #include "Registry.h"
 #include "ShellFolders.h"
 #include "Strings.h"
 
 #include <cstdint>
+#include <filesystem>
 
 namespace setup {
 
 using platform::FileSystemObject;
+namespace fs = std::filesystem;
 
 namespace {
+
+const char* const kCrLf = "\r\n";
+
+std::string withoutBackslash(std::string folder) {
+    if (!folder.empty() && folder.back() == '\\') folder.pop_back();
+    return folder;
+}
+
+fs::path withoutSlash(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+// A Windows folder as it really lies on the host (links resolved as far as it exists).
+fs::path resolved(const std::string& windowsFolder) {
+    std::error_code ec;
+    const fs::path path = fs::weakly_canonical(withoutSlash(platform::hostPath(windowsFolder)), ec);
+    return ec ? fs::path() : path;
+}
+
+// inner lies strictly below outer (both resolved).
+bool isBelow(const fs::path& inner, const fs::path& outer) {
+    if (inner.empty() || outer.empty() || inner == outer) return false;
+    auto i = inner.begin();
+    for (const auto& part : outer) {
+        if (i == inner.end() || *i != part) return false;
+        ++i;
+    }
+    return i != inner.end();
+}
+
+// Walks the folder without following links: true when a link in it leads out of it.
+bool holdsLinkLeadingOut(const fs::path& folder) {
+    std::error_code ec;
+    fs::recursive_directory_iterator it(folder, fs::directory_options::none, ec), end;
+    if (ec) return true;
+    for (; it != end; it.increment(ec)) {
+        if (ec) return true;
+        if (!it->is_symlink(ec)) continue;
+        const fs::path target = fs::weakly_canonical(it->path(), ec);
+        if (ec || !isBelow(target, folder)) return true;
+    }
+    return false;
+}
 
 std::string withBackslash(const std::string& folder) {
     return !folder.empty() && folder.back() == '\\' ? folder : folder + "\\";
@@ -47,6 +96,16 @@ const std::vector<ProductFiles>& productTable() {
          "Vellumo.ini"},
     };
     return table;
+}
+
+std::string uninstallLogFolder(const std::string& uninstallString) {
+    const auto p = uninstallString.rfind("-n");
+    if (p == std::string::npos) return {};
+    // What follows "-n" and its blank: the quoted path of the uninstall log.
+    std::string s = uninstallString.substr(std::min(p + 3, uninstallString.size()));
+    const auto slash = s.rfind('\\');
+    if (slash != std::string::npos) s = s.substr(0, slash + 1);
+    return platform::replaceAll(s, "\"", "");
 }
 
 Remover::Remover()
@@ -85,15 +144,8 @@ void Remover::MatchUninstallEntry(CRData& record) {
         if (!platform::startsWithNoCase(a, record.key)) continue;
         record.Ukey = name;
         record.UStr = GetRegValue(HKEY_LOCAL_MACHINE, entry, "UninstallString");
-        const auto p = record.UStr.rfind("-n");
-        if (p != std::string::npos) {
-            // What follows "-n" and its blank: the quoted path of the uninstall log.
-            std::string s = record.UStr.substr(std::min(p + 3, record.UStr.size()));
-            const auto slash = s.rfind('\\');
-            if (slash != std::string::npos) s = s.substr(0, slash + 1);
-            s = platform::replaceAll(s, "\"", "");
-            if (record.IDir.empty()) record.IDir = s;
-        }
+        if (record.UStr.find("-n") != std::string::npos && record.IDir.empty())
+            record.IDir = uninstallLogFolder(record.UStr);
         record.pname = GetRegValue(HKEY_LOCAL_MACHINE, entry, "DisplayName");
         record.gname = platform::trim(record.pname);
         return;
@@ -118,38 +170,54 @@ void Remover::RemoveProductFiles(const std::string& key) {
         if (!platform::equalsNoCase(row.key, key)) continue;
         if (!installFolder.empty())
             for (const auto& file : row.installFolderFiles) DeleteFileShowing(installFolder + file);
-        for (const auto& file : row.systemFolderFiles) DeleteFileShowing(systemFolder + file);
+        for (const auto& file : row.systemFolderFiles) removeComponentFile(systemFolder + file);
     }
 }
 
 void Remover::RemoveSharedFiles(const std::string& key) {
     for (const auto& row : productTable()) {
         if (!platform::equalsNoCase(row.key, key)) continue;
-        for (const auto& file : row.sharedFiles) DeleteFileShowing(systemFolder + file);
+        for (const auto& file : row.sharedFiles) removeComponentFile(systemFolder + file);
         if (!row.settingsFile.empty()) DeleteFileShowing(windowsFolder + row.settingsFile);
     }
 }
 
-bool Remover::IsRemovableFolder(const std::string& path) const {
-    if (platform::trim(path).size() <= 3) return false;
-    for (const char* name : kProtectedFolders) {
-        const std::string folder = platform::specialFolder(name);
-        if (!folder.empty() && platform::equalsNoCase(path, folder)) return false;
-    }
-    if (platform::equalsNoCase(path + "\\", windowsFolder) || platform::equalsNoCase(path + "\\", systemFolder))
+bool Remover::IsRemovableFolder(const std::string& path, const std::string& logFolder) const {
+    try {
+        if (platform::trim(path).size() <= 3) return false;
+        for (const char* name : kProtectedFolders) {
+            const std::string folder = platform::specialFolder(name);
+            if (!folder.empty() && platform::equalsNoCase(path, folder)) return false;
+        }
+        if (platform::equalsNoCase(path + "\\", windowsFolder) || platform::equalsNoCase(path + "\\", systemFolder))
+            return false;
+
+        // The folder as it really lies on the host, every link on the way resolved.
+        const fs::path host = withoutSlash(platform::hostPath(path));
+        std::error_code ec;
+        if (fs::is_symlink(fs::symlink_status(host, ec)) || !fs::is_directory(fs::symlink_status(host, ec)))
+            return false;
+        const fs::path real = fs::canonical(host, ec);
+        if (ec || real == real.root_path()) return false;
+        const bool inProgramFiles = isBelow(real, resolved("C:\\Program Files"));
+        const bool isLogFolder = !logFolder.empty() &&
+                                 platform::equalsNoCase(withoutBackslash(path), withoutBackslash(logFolder)) &&
+                                 isBelow(real, resolved("C:\\"));
+        if (!inProgramFiles && !isLogFolder) return false;
+
+        // Nor a folder that holds what Windows, all programs or the user have.
+        std::vector<std::string> kept = {windowsFolder, systemFolder};
+        for (const char* name : kProtectedFolders) kept.push_back(platform::specialFolder(name));
+        for (const char* folder : kSharedRoots) kept.push_back(folder);
+        for (const auto& folder : kept) {
+            if (folder.empty()) continue;
+            const fs::path other = resolved(folder);
+            if (other == real || isBelow(other, real)) return false;
+        }
+        return !holdsLinkLeadingOut(real);
+    } catch (const std::exception&) {
         return false;
-    // Nor a folder that holds one of those or the folders all programs and users share:
-    // a product entry naming "C:\Program Files\" would otherwise take every program with it.
-    const std::string below = path + "\\";
-    auto holds = [&](const std::string& folder) {
-        return platform::equalsNoCase(path, folder) || platform::startsWithNoCase(withBackslash(folder), below);
-    };
-    for (const char* name : kProtectedFolders)
-        if (holds(platform::specialFolder(name))) return false;
-    for (const char* folder : kSharedRoots)
-        if (holds(folder)) return false;
-    if (holds(windowsFolder) || holds(systemFolder)) return false;
-    return true;
+    }
 }
 
 void Remover::DeleteFileShowing(const std::string& path) {
@@ -190,11 +258,34 @@ void Remover::removeProduct(const CRData& record, const RemovalOptions& options)
     }
     if (options.installFolder) {
         showOut(record.pname + "\r\nInstallation Folder");
-        std::string folder = record.IDir;
-        if (!folder.empty() && folder.back() == '\\') folder.pop_back();
-        if (IsRemovableFolder(folder) && FileSystemObject::FolderExists(folder)) FileSystemObject::DeleteFolder(folder);
+        removeInstallFolder(record);
     }
     if (options.sharedPrograms) RemoveSharedFiles(record.key);
+}
+
+// The folder goes whole only when it is the product's own; otherwise only the product's
+// files go and the user is told that the folder stays.
+void Remover::removeInstallFolder(const CRData& record) {
+    const std::string folder = withoutBackslash(record.IDir);
+    if (folder.empty() || !FileSystemObject::FolderExists(folder)) return;
+    if (IsRemovableFolder(folder, uninstallLogFolder(record.UStr))) {
+        FileSystemObject::DeleteFolder(folder);
+        return;
+    }
+    for (const auto& row : productTable())
+        if (platform::equalsNoCase(row.key, record.key))
+            for (const auto& file : row.installFolderFiles) DeleteFileShowing(withBackslash(folder) + file);
+    platform::MsgBox("The folder " + withBackslash(folder) + " was kept: it is not the product's own install folder." + kCrLf +
+                         "Only the product's files were removed from it.",
+                     platform::vbInformation, "Pastrum");
+}
+
+// A component library leaves the class registry through its own entry point before it goes.
+void Remover::removeComponentFile(const std::string& path) {
+    const std::string extension = FileSystemObject::GetExtensionName(path);
+    const bool component = platform::equalsNoCase(extension, "ocx") || platform::equalsNoCase(extension, "dll");
+    if (component && FileSystemObject::FileExists(path)) platform::unregisterLibrary(platform::hostPath(path));
+    DeleteFileShowing(path);
 }
 
 void Remover::showOut(const std::string& text) {

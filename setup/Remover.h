@@ -43,6 +43,10 @@ struct RemoverHooks {
 inline const char* const kAppPathsKey = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\";
 inline const char* const kUninstallKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 
+// The folder of the log that an uninstall string names after its last "-n", with its
+// trailing backslash and without quotes; "" when it names none.
+std::string uninstallLogFolder(const std::string& uninstallString);
+
 class Remover {
 public:
     Remover();
@@ -53,7 +57,11 @@ public:
     static bool DeleteRegKey(std::uint32_t rootKey, const std::string& subKey);
     void RemoveProductFiles(const std::string& key);
     void RemoveSharedFiles(const std::string& key);
-    bool IsRemovableFolder(const std::string& path) const;
+    // True when the folder may go whole: it lies inside the Program Files folder, or it is
+    // logFolder (the folder of the install log the product's uninstall entry names) inside
+    // drive C:; it is no drive root, no symbolic link, holds none of the Windows, system,
+    // program or user folders, and holds no symbolic link that leads out of it.
+    bool IsRemovableFolder(const std::string& path, const std::string& logFolder = {}) const;
     void DeleteFileShowing(const std::string& path);
     void removeGroup(const std::string& sSubFolder);
 
@@ -69,6 +77,8 @@ public:
     std::string systemFolder;
 
 private:
+    void removeInstallFolder(const CRData& record);
+    void removeComponentFile(const std::string& path);
     void showOut(const std::string& text);
     void showStatus(const std::string& text);
 

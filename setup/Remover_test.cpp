@@ -5,9 +5,15 @@
 #include "Environment.h"
 #include "Registry.h"
 #include "ShellFolders.h"
+#include "ScriptedDialogs.h"
+#include "TempFolder.h"
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <tuple>
 
 namespace {
 
@@ -169,21 +175,81 @@ TEST_F(RemoverTest, ProductWithoutUninstallEntry) {
 
 TEST_F(RemoverTest, RemovableFolders) {
     Remover remover;
-    const std::pair<std::string, bool> cases[] = {
-        {"C:", false},
-        {"C:\\", false},
-        {"  C:\\  ", false},
-        {desktop(), false},
-        {platform::specialFolder("MyDocuments"), false},
-        {"c:\\windows", false},
-        {"C:\\Windows\\System32", false},
-        {"C:\\Program Files", false},
-        {"C:\\Users", false},
-        {"C:\\Users\\" + desktop().substr(9, desktop().find('\\', 9) - 9), false},  // holds the desktop
-        {"C:\\Program Files\\Vellumo", true},
-        {"C:\\Windowsfiles", true},
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "/root";
+    makeFile("C:\\Apps\\Vellumo\\ST6UNST.LOG");
+    const std::tuple<std::string, std::string, bool> cases[] = {
+        {"C:", "", false},
+        {"C:\\", "", false},
+        {"  C:\\  ", "", false},
+        {desktop(), "", false},
+        {platform::specialFolder("MyDocuments"), "", false},
+        {"c:\\windows", "", false},
+        {"C:\\Windows\\System32", "", false},
+        {"C:\\Program Files", "", false},
+        {"C:\\Users", "", false},
+        {"Z:\\home", "", false},
+        {"Z:\\usr", "", false},
+        {platform::windowsPath(home), "", false},
+        {platform::windowsPath(root()), "", false},
+        {"Z:\\", "", false},
+        {"C:\\Apps\\Vellumo", "", false},                     // outside Program Files
+        {"C:\\Apps\\Vellumo", "C:\\Apps\\Vellumo\\", true},   // the uninstall log's folder
+        {"C:\\Apps", "C:\\Apps\\Vellumo\\", false},           // not the log's folder
+        {"C:\\Program Files\\Missing", "", false},
+        {"C:\\Program Files\\Vellumo", "", true},
+        {platform::windowsPath(root() + "/drive_c/Program Files/Vellumo"), "", true},  // the same folder by Z:
     };
-    for (const auto& [path, removable] : cases) EXPECT_EQ(remover.IsRemovableFolder(path), removable) << path;
+    for (const auto& [path, logFolder, removable] : cases)
+        EXPECT_EQ(remover.IsRemovableFolder(path, logFolder), removable) << path << " / " << logFolder;
+}
+
+// "Remove Install Folder" with the install folder pointing at places that are not the
+// product's own: each stays with what it holds apart from the product's listed files; only
+// the genuine install folder goes whole. Every place lies inside this test's own folders.
+TEST_F(RemoverTest, InstallFolderRemovedWholeOnlyWhenItIsTheProductsOwn) {
+    testsupport::TempFolder outside("vellumo-outside");
+    testsupport::writeFile(outside.path() + "/precious.txt", "keep");
+    const std::string linked = "C:\\Program Files\\Linked";
+    makeFile(linked + "\\Vellumo.exe");
+    std::filesystem::create_directory_symlink(outside.path(), host(linked) + "/out");
+    std::filesystem::create_directory_symlink(outside.path(), host("C:\\Program Files") + "/LinkItself");
+
+    const std::pair<std::string, bool> cases[] = {
+        {platform::windowsPath(root()), false},
+        {"C:\\", false},
+        {"C:\\Windows", false},
+        {linked, false},
+        {"C:\\Program Files\\LinkItself", false},
+        {"C:\\Program Files\\Vellumo", true},
+    };
+    for (const auto& [folder, removedWhole] : cases) {
+        SCOPED_TRACE(folder);
+        vellumo::test::ScopedScriptedDialogs dialogs;
+        const std::string withSlash = folder.back() == '\\' ? folder : folder + "\\";
+        makeFile(withSlash + "Vellumo.exe");
+        makeFile(withSlash + "mine.txt");
+        registry::setValue(kAppPaths + "Vellumo.exe", "", withSlash + "Vellumo.exe");
+        registry::setValue(kUninstall + "ST6UNST #2", "UninstallString", "Pastrum");
+        Remover remover;
+        remover.DetectProducts();
+        remover.run({0}, {false, true, false});
+        EXPECT_EQ(exists(withSlash + "mine.txt"), !removedWhole);
+        EXPECT_FALSE(exists(withSlash + "Vellumo.exe"));
+        if (removedWhole) {
+            EXPECT_TRUE(dialogs->boxes().empty());
+        } else {
+            ASSERT_EQ(dialogs->boxes().size(), 1u);
+            EXPECT_EQ(dialogs->last().prompt, "The folder " + withSlash +
+                                                  " was kept: it is not the product's own install folder.\r\n"
+                                                  "Only the product's files were removed from it.");
+            EXPECT_EQ(dialogs->last().style, platform::vbInformation);
+            EXPECT_EQ(dialogs->last().title, "Pastrum");
+        }
+    }
+    // Nothing behind the links was touched, and the rest of the environment stays.
+    EXPECT_EQ(testsupport::readFile(outside.path() + "/precious.txt"), "keep");
+    EXPECT_TRUE(exists("C:\\Windows\\System32\\other.dll"));
+    EXPECT_TRUE(exists("C:\\Program Files"));
 }
 
 TEST_F(RemoverTest, KeysWithSubKeysStay) {
