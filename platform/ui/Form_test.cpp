@@ -7,6 +7,7 @@
 #include "Screen.h"
 #include "Twips.h"
 
+#include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -154,7 +155,9 @@ TEST(RuntimeErrorBox, AnErrorStopsAtTheHandlerAndTheFormStays) {
 
     // The close box: an error from the unload handlers keeps the form.
     form.failUnload = true;
-    form.close();
+    QCloseEvent closeBox;
+    QCoreApplication::sendEvent(&form, &closeBox);
+    EXPECT_FALSE(closeBox.isAccepted());
     ASSERT_EQ(dialogs->prompts().size(), 2u);
     EXPECT_EQ(dialogs->last().prompt, "Run-time error '440':\r\n\r\ndisk full");
     EXPECT_TRUE(Forms::isLoaded<frmSample>());
