@@ -43,6 +43,9 @@ struct ModuleHooks {
     std::function<void(const std::string& remoteFolder, const std::string& localFolder, const std::string& mode,
                        const std::string& level)>
         moveOrDeleteRemote;
+    // The remote folder holds a folder other than "images" (the maintenance wizard's
+    // RemoteFolderHoldsFolders); true when that cannot be told.
+    std::function<bool(const std::string& remoteFolder)> remoteFolderHoldsFolders;
     // Disables and repaints the maintenance wizard's cmdOK button.
     std::function<void()> disableWizardOk;
     // The menu page writers.
@@ -66,6 +69,9 @@ struct ModuleState {
     std::string ftpUser;
     std::string ftpPassword;
     std::string siteText;
+    // The FTP site typed into the maintenance wizard for a site the settings file does not
+    // hold; while set, Connect uses it (and secureFtp as chosen there) instead of a subject's.
+    std::string typedSite;
     std::string remoteRoot;
     std::string ftpHome;
     std::string currentSubject;

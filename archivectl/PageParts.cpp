@@ -3,6 +3,7 @@
 
 #include "AnsiText.h"
 #include "FileSystemObject.h"
+#include "LoginFolder.h"
 #include "PageText.h"
 #include "Strings.h"
 #include "cDirList.h"
@@ -72,8 +73,7 @@ std::string InitScriptFolderLines(int n, const std::string& folderPath, const st
 std::string ControlFolderPathFromRoot(const std::string& remoteRoot, const std::string& ftpHome,
                                       const std::string& subject, const std::string& archive,
                                       const std::string& folder) {
-    const std::string below = ftpHome.size() < remoteRoot.size() ? remoteRoot.substr(ftpHome.size()) : "";
-    return below + "/" + subject + "/" + archive + "/" + folder;
+    return ftpclient::PathBelowLogin(ftpHome, remoteRoot) + "/" + subject + "/" + archive + "/" + folder;
 }
 
 void AppendArchiveIndexColumn(std::string& pageBuffer, const std::string& folder, const ftpclient::cDirList& list) {

@@ -7,6 +7,7 @@
 
 #include "MessageBox.h"
 #include "RuntimeError.h"
+#include "Strings.h"
 #include "cFTP.h"
 
 namespace archivectl {
@@ -15,8 +16,8 @@ using namespace remotetree;
 
 namespace {
 
-// Copies one file and, in a move, deletes it on the server once the copy is in place.
-// False when the copy down must stop (cancelled).
+// Copies one file and, in a move, deletes it on the server once this very transfer has put
+// the whole file in place. False when the copy down must stop (cancelled).
 bool copyDownFile(std::string& currentFolder, const std::string& localFolder, const std::string& name) {
     const std::string reported = ftp()->GetFTPDirectory();
     if (!reported.empty()) currentFolder = reported;
@@ -26,12 +27,18 @@ bool copyDownFile(std::string& currentFolder, const std::string& localFolder, co
     const std::string remote = remotePath(currentFolder, name);
     const bool copied = threeAttempts([&] { return ftp()->FTPDownloadFile(local, remote); }, currentFolder);
     if (cancelled()) return false;
-    if (!copied) return true;  // neither copied nor deleted; the next file follows
+    RemoteTreeRun& run = remoteTreeRun();
+    if (!copied) {  // neither copied nor deleted; the next file follows
+        run.notePassedOver(remote);
+        return true;
+    }
+    run.noteDownloaded(remote);
 
     progress().setStatusLine(currentFolder + "/" + name);
     if (moduleState().moveFlag) {
-        threeAttempts([&] { return ftp()->DeleteFTPFile(remote); }, currentFolder);
+        const bool deleted = threeAttempts([&] { return ftp()->DeleteFTPFile(remote); }, currentFolder);
         if (cancelled()) return false;
+        if (!deleted) run.notePassedOver(remote);
     }
     return true;
 }
@@ -55,11 +62,18 @@ void copyDown(const std::string& remoteFolder, const std::string& localFolder) {
     }
     std::string currentFolder = session->GetFTPDirectory();
 
-    // Pass 1: the folder's own files.
+    // Pass 1: the folder's own files. Names that differ only in case would land on one local
+    // file, so none of them is fetched; they stay on the server.
     auto entries = listFolder(currentFolder);
     if (!entries) return;
+    const std::set<std::string> clashing = clashingNames(*entries);
+    auto clashes = [&](const RemoteEntry& entry) {
+        if (!clashing.count(platform::lowerCase(entry.name))) return false;
+        remoteTreeRun().notePassedOver(remotePath(currentFolder, entry.name));
+        return true;
+    };
     for (const RemoteEntry& entry : *entries) {
-        if (entry.folder) continue;
+        if (entry.folder || clashes(entry)) continue;
         if (!copyDownFile(currentFolder, localFolder, entry.name)) return;
     }
 
@@ -68,7 +82,7 @@ void copyDown(const std::string& remoteFolder, const std::string& localFolder) {
     if (!entries) return;
     for (std::size_t position = 0; position < entries->size(); ++position) {
         const RemoteEntry entry = (*entries)[position];
-        if (!entry.folder) continue;
+        if (!entry.folder || clashes(entry)) continue;
         FTPCopyDown(remotePath(currentFolder, entry.name), localPath(localFolder, entry.name));
         if (cancelled()) return;
         ftp()->SetFTPDirectory(currentFolder);

@@ -24,9 +24,11 @@ struct LocalEntry {
     bool folder = false;
 };
 
-// The entries of a local folder, files and folders together, sorted without regard to case;
-// hidden entries (a leading ".") are left out. A missing folder has none; one that exists but
-// cannot be read is run-time error 75.
+// The entries of a local folder, regular files and folders together, sorted without regard to
+// case; hidden entries (a leading ".") are left out. Symbolic links and special files are not
+// followed: they could lead outside the chosen folder (or back into it for ever), so they are
+// noted as passed over. A missing folder has none; one that exists but cannot be read is
+// run-time error 75.
 std::vector<LocalEntry> localEntries(const std::string& windowsFolder) {
     namespace fs = std::filesystem;
     const fs::path host = platform::hostPath(windowsFolder);
@@ -38,7 +40,11 @@ std::vector<LocalEntry> localEntries(const std::string& windowsFolder) {
     for (const fs::directory_iterator end; it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
         if (name.empty() || name.front() == '.') continue;
-        entries.push_back({name, it->is_directory(error)});
+        const fs::file_status status = it->symlink_status(error);
+        if (fs::is_directory(status) || fs::is_regular_file(status))
+            entries.push_back({name, fs::is_directory(status)});
+        else
+            remoteTreeRun().notePassedOver(windowsFolder + (windowsFolder.back() == '\\' ? "" : "\\") + name);
     }
     if (error) throw platform::RuntimeError(75, "Path/File access error");
     std::sort(entries.begin(), entries.end(), [](const LocalEntry& a, const LocalEntry& b) {
@@ -79,8 +85,9 @@ void copyUp(std::string localFolder, std::string& remoteFolder) {
         }
         progress().setStatusLine(remoteFolder + "/" + entry.name);
         const std::string remote = remotePath(remoteFolder, entry.name);
-        threeAttempts([&] { return ftp()->FTPUploadFile(local, remote); }, remoteFolder);
+        const bool sent = threeAttempts([&] { return ftp()->FTPUploadFile(local, remote); }, remoteFolder);
         if (cancelled()) return;
+        if (!sent) remoteTreeRun().notePassedOver(local);
         progress().countItem();  // failed uploads move the bar too
         progress().setStatusLine(ftp()->GetFTPDirectory() + "/" + entry.name);
     }

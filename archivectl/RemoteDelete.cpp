@@ -8,6 +8,8 @@
 #include "RuntimeError.h"
 #include "cFTP.h"
 
+#include <algorithm>
+
 namespace archivectl {
 
 using namespace remotetree;
@@ -19,7 +21,7 @@ namespace {
 struct WalkStopped {};
 
 // Empties remoteFolder. False when it could not be entered.
-bool emptyFolder(const std::string& remoteFolder, const KeepFile& keep, std::vector<std::string>& folders) {
+bool emptyFolder(const std::string& remoteFolder, const KeepFile& keep) {
     if (!ftp()->SetFTPDirectory(remoteFolder)) return false;
     auto entries = listFolder(remoteFolder);
     if (!entries) throw WalkStopped{};
@@ -34,9 +36,7 @@ bool emptyFolder(const std::string& remoteFolder, const KeepFile& keep, std::vec
         const RemoteEntry entry = (*entries)[position];
         const std::string path = remotePath(remoteFolder, entry.name);
         if (entry.folder) {
-            folders.push_back(entry.name);
-            emptyFolder(path, keep, folders);
-            folders.pop_back();
+            emptyFolder(path, keep);
             if (cancelled()) throw WalkStopped{};
             ftp()->SetFTPDirectory(remoteFolder);
             const bool removed = ftp()->RemoveFTPDirectory(path);
@@ -46,13 +46,14 @@ bool emptyFolder(const std::string& remoteFolder, const KeepFile& keep, std::vec
             else ++position;
             continue;
         }
-        if (keep && keep(folders, entry)) {
+        if (keep && keep(path)) {
             ++position;
             continue;
         }
         const bool deleted = threeAttempts([&] { return ftp()->DeleteFTPFile(path); }, remoteFolder);
         if (cancelled()) throw WalkStopped{};
         if (!deleted) {
+            remoteTreeRun().notePassedOver(path);
             ++position;
             continue;
         }
@@ -71,15 +72,28 @@ bool emptyFolder(const std::string& remoteFolder, const KeepFile& keep, std::vec
 }  // namespace
 
 bool remotetree::deleteTreeKeeping(const std::string& remoteFolder, const KeepFile& keep) {
-    std::vector<std::string> folders;
     try {
-        return emptyFolder(remoteFolder, keep, folders);
+        return emptyFolder(remoteFolder, keep);
     } catch (const WalkStopped&) {
         return false;
     }
 }
 
 bool DeleteRemoteTree(const std::string& remoteFolder) { return deleteTreeKeeping(remoteFolder, KeepFile{}); }
+
+bool RemoteFolderHoldsFolders(const std::string& remoteFolder) {
+    try {
+        const std::string noted = ftp()->GetFTPDirectory();
+        if (noted.empty() || !ftp()->SetFTPDirectory(remoteFolder)) return true;
+        const auto entries = listFolder(remoteFolder);
+        ftp()->SetFTPDirectory(noted);
+        if (!entries) return true;
+        return std::any_of(entries->begin(), entries->end(),
+                           [](const RemoteEntry& entry) { return entry.folder && entry.name != "images"; });
+    } catch (const platform::RuntimeError&) {
+        return true;
+    }
+}
 
 bool RemoteDirExists(const std::string& remoteFolder) {
     try {

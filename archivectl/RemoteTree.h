@@ -5,7 +5,9 @@
 // moduleState().ftpSession, poll moduleState().cancelFlag, reconnect through the library
 // context's reconnect() (the status dialog) and drive the wizard's display through
 // RemoteTreeProgress. Local folders are Windows paths ("C:\out\X"), mapped to the host.
+#include <set>
 #include <string>
+#include <vector>
 
 namespace archivectl {
 
@@ -32,6 +34,21 @@ public:
     virtual void resetCount() {}
 };
 
+// What one maintenance run did, as the procedures record it. A move deletes on the server only
+// the files listed in downloaded: those that this run's own transfers brought to the PC whole.
+struct RemoteTreeRun {
+    std::set<std::string> downloaded;     // full remote paths, "//" made "/"
+    std::vector<std::string> passedOver;  // files or folders not copied, uploaded or deleted as asked
+    bool connectionLost = false;          // a reconnect failed: the run stopped there
+
+    void reset() { *this = RemoteTreeRun{}; }
+    bool anyProblem() const { return connectionLost || !passedOver.empty(); }
+    bool wasDownloaded(const std::string& remotePath) const;
+    void noteDownloaded(const std::string& remotePath);
+    void notePassedOver(const std::string& what) { passedOver.push_back(what); }
+};
+RemoteTreeRun& remoteTreeRun();
+
 // The display the procedures write to; the wizard installs itself while loaded (nullptr
 // removes it).
 RemoteTreeProgress* remoteTreeProgress();
@@ -45,6 +62,10 @@ void FTPCopyDown(const std::string& remoteFolder, const std::string& localFolder
 // Deletes every file and subfolder inside remoteFolder (not the folder itself). True when
 // the walk came to its end; false when cancelled or the folder could not be entered.
 bool DeleteRemoteTree(const std::string& remoteFolder);
+
+// Whether the remote folder holds a folder other than "images" (an archive, in a subject
+// folder); true when it cannot be listed, so that nothing is removed on a guess.
+bool RemoteFolderHoldsFolders(const std::string& remoteFolder);
 
 // Whether the session can enter the folder; the session's folder is unchanged afterwards.
 // A run-time error (no session) is shown and answers true, so settings are kept.

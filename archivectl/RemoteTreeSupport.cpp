@@ -5,6 +5,7 @@
 #include "MessageBox.h"
 #include "PathMapper.h"
 #include "RuntimeError.h"
+#include "Strings.h"
 #include "cFTP.h"
 
 #include <filesystem>
@@ -31,6 +32,26 @@ std::string withoutTrailingBackslash(std::string folder) {
 
 }  // namespace
 
+namespace {
+
+std::string withSingleSlashes(std::string path) {
+    for (std::size_t at; (at = path.find("//")) != std::string::npos;) path.erase(at, 1);
+    return path;
+}
+
+}  // namespace
+
+bool RemoteTreeRun::wasDownloaded(const std::string& remotePath) const {
+    return downloaded.count(withSingleSlashes(remotePath)) > 0;
+}
+
+void RemoteTreeRun::noteDownloaded(const std::string& remotePath) { downloaded.insert(withSingleSlashes(remotePath)); }
+
+RemoteTreeRun& remoteTreeRun() {
+    static RemoteTreeRun run;
+    return run;
+}
+
 RemoteTreeProgress* remoteTreeProgress() { return installedProgress; }
 void setRemoteTreeProgress(RemoteTreeProgress* progress) { installedProgress = progress; }
 
@@ -47,7 +68,7 @@ RemoteTreeProgress& progress() {
     return installedProgress ? *installedProgress : none;
 }
 
-bool cancelled() { return moduleState().cancelFlag; }
+bool cancelled() { return moduleState().cancelFlag || remoteTreeRun().connectionLost; }
 
 std::optional<std::vector<RemoteEntry>> listFolder(const std::string& folder) {
     for (int round = 0; round < 2; ++round) {
@@ -62,7 +83,7 @@ std::optional<std::vector<RemoteEntry>> listFolder(const std::string& folder) {
         if (auto list = session->Directory()) {
             for (const auto& item : *list) {
                 if (!item || item->Filename == "." || item->Filename == "..") continue;
-                entries.push_back({item->Filename, item->Directory, item->FileSize});
+                entries.push_back({item->Filename, item->Directory, item->FileSize, list->HadClash(item->Filename)});
             }
         }
         return entries;
@@ -71,8 +92,13 @@ std::optional<std::vector<RemoteEntry>> listFolder(const std::string& folder) {
 }
 
 bool reconnect() {
+    RemoteTreeRun& run = remoteTreeRun();
+    if (run.connectionLost) return false;
     archiveLibraryContext().reconnect();
-    return !moduleState().connectFailed && !ftp()->GetFTPDirectory().empty();
+    const ModuleState& state = moduleState();
+    if (!state.connectFailed && state.ftpSession && !state.ftpSession->GetFTPDirectory().empty()) return true;
+    run.connectionLost = true;
+    return false;
 }
 
 bool threeAttempts(const std::function<bool()>& attempt, const std::string& folder) {
@@ -81,7 +107,7 @@ bool threeAttempts(const std::function<bool()>& attempt, const std::string& fold
         if (attempt()) return true;
         if (cancelled()) return false;
         if (tries < 3 && ftp()->GetFTPDirectory().empty()) {
-            reconnect();
+            if (!reconnect()) return false;
             ftp()->SetFTPDirectory(folder);
         }
     }
@@ -118,6 +144,14 @@ void setCurrentLocalFolder(const std::string& windowsFolder) {
     if (windowsFolder.empty()) return;
     std::error_code error;
     std::filesystem::current_path(platform::hostPath(withoutTrailingBackslash(windowsFolder)), error);
+}
+
+std::set<std::string> clashingNames(const std::vector<RemoteEntry>& entries) {
+    std::set<std::string> seen, clashing;
+    for (const RemoteEntry& entry : entries)
+        if (entry.clash || !seen.insert(platform::lowerCase(entry.name)).second)
+            clashing.insert(platform::lowerCase(entry.name));
+    return clashing;
 }
 
 void showRuntimeError(int number, const std::string& description) {

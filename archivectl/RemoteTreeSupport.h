@@ -5,8 +5,9 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ namespace archivectl::remotetree {
 std::shared_ptr<ftpclient::cFTP> ftp();
 // The installed display, or one that shows nothing.
 RemoteTreeProgress& progress();
+// The teacher cancelled, or the run stopped on a lost connection.
 bool cancelled();
 
 // One entry of a remote listing, copied out of the session's list so that later listings
@@ -28,6 +30,7 @@ struct RemoteEntry {
     std::string name;
     bool folder = false;
     std::int64_t size = 0;
+    bool clash = false;  // the listing also held a name differing from this one only in case
 };
 
 // The entries of the session's current folder ("." and ".." left out, so no walk ever climbs
@@ -35,7 +38,8 @@ struct RemoteEntry {
 // folder entered again and listed once more; nullopt when that fails too.
 std::optional<std::vector<RemoteEntry>> listFolder(const std::string& folder);
 
-// Reopens the session through the status dialog; true when it connected.
+// Reopens the session through the status dialog; true when it connected. After one failed
+// reconnect the run is marked as stopped and no further attempt is made.
 bool reconnect();
 // Up to three attempts of a transfer, stopping at a success or a cancel (none is started
 // while cancelFlag is set). After a failed
@@ -54,11 +58,14 @@ void makeLocalFolder(const std::string& windowsFolder);
 std::string currentLocalFolder();
 void setCurrentLocalFolder(const std::string& windowsFolder);
 
-// Which files a tree deletion leaves on the server: given the names of the folders from the
-// emptied folder down to the file's folder, and the file.
-using KeepFile = std::function<bool(const std::vector<std::string>& folders, const RemoteEntry& file)>;
+// Which files a tree deletion leaves on the server, by the file's full remote path.
+using KeepFile = std::function<bool(const std::string& remotePath)>;
 // DeleteRemoteTree, sparing the files keep names (and with them the folders that hold them).
 bool deleteTreeKeeping(const std::string& remoteFolder, const KeepFile& keep);
+
+// The lower-cased names that clash in a listing (see RemoteEntry::clash): on the PC, where
+// names are matched without regard to case, such entries would land on one another.
+std::set<std::string> clashingNames(const std::vector<RemoteEntry>& entries);
 
 // A caught run-time error: its description followed directly by its number, OK only.
 void showRuntimeError(int number, const std::string& description);

@@ -11,6 +11,8 @@
 #include "Environment.h"
 #include "PathMapper.h"
 
+#include "Strings.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -212,68 +214,66 @@ TEST_F(RemoteTreeTest, LostSessionIsReopenedAndABrokenDownloadKeepsTheOldCopy) {
     EXPECT_EQ(tree(out("C:\\out\\X")), expected);  // the rest came down over the new session
 }
 
-TEST_F(RemoteTreeTest, SubjectLevelDownloadPassesOverImagesAndArchivePages) {
-    put(site / "VL/hist/index.htm", "<menu>");
-    put(site / "VL/hist/images/logo.gif", "logo");
-    put(site / "VL/hist/grade10/index.htm", "<index>");
-    put(site / "VL/hist/grade10/Sep_2006/a.txt", "a");
-    put(site / "VL/hist/grade10/Sep_2006/pics/p.gif", "p");
+TEST_F(RemoteTreeTest, DownloadsTakeTheWholeItemFilesDirectlyInItsFoldersIncluded) {
+    // A slide show copied up as a subject: its pictures lie directly in the subject folder.
+    put(site / "VL/show/index.htm", "<menu>");
+    put(site / "VL/show/p1.jpg", "one");
+    put(site / "VL/show/images/logo.gif", "logo");
+    put(site / "VL/show/grade10/index.htm", "<index>");
+    put(site / "VL/show/grade10/Sep_2006/a.txt", "a");
+    const std::vector<std::string> whole{"grade10/", "grade10/Sep_2006/", "grade10/Sep_2006/a.txt",
+                                         "grade10/index.htm", "images/", "images/logo.gif", "index.htm", "p1.jpg"};
     connect();
-    MoveOrDeleteRemote("/VL/hist", "C:\\out\\hist", "fd", "C");
-    EXPECT_EQ(tree(out("C:\\out\\hist")),
-              (std::vector<std::string>{"grade10/", "grade10/Sep_2006/", "grade10/Sep_2006/a.txt",
-                                        "grade10/Sep_2006/pics/", "grade10/Sep_2006/pics/p.gif"}));
+    MoveOrDeleteRemote("/VL/show", "C:\\out\\show", "fd", "C");
+    EXPECT_EQ(tree(out("C:\\out\\show")), whole);
+    EXPECT_EQ(tree(site / "VL/show"), whole);  // a copy leaves the server as it was
     EXPECT_EQ(display.busyEnds, 1);
-}
-
-TEST_F(RemoteTreeTest, ArchiveLevelDownloadTakesTheMonthFoldersOnly) {
-    const fs::path archive = site / "VL/hist/year2004";
-    put(archive / "index.htm", "<html>");
-    put(archive / "May_2004/a.txt", "may a");
-    put(archive / "May_2004/pics/p.gif", "gif");
-    put(archive / "May_2004/pics/raw/r.dat", "raw");
-    put(archive / "May_2004/pics/raw/deeper/q.dat", "deeper");
-    put(archive / "May_2004/z.txt", "may z");
-    put(archive / "June_2004/j.txt", "june");
-    connect();
-    vellumo::test::ScopedScriptedDialogs dialogs;
-    MoveOrDeleteRemote("/VL/hist/year2004", "C:\\out\\year2004", "fd", "A");
-    EXPECT_TRUE(dialogs->boxes().empty()) << dialogs->last().prompt;
-    EXPECT_EQ(tree(out("C:\\out\\year2004")),
-              (std::vector<std::string>{"June_2004/", "June_2004/j.txt", "May_2004/", "May_2004/a.txt",
-                                        "May_2004/pics/", "May_2004/pics/p.gif", "May_2004/pics/raw/",
-                                        "May_2004/pics/raw/deeper/", "May_2004/pics/raw/deeper/q.dat",
-                                        "May_2004/pics/raw/r.dat", "May_2004/z.txt"}));
-    EXPECT_EQ(tree(archive).size(), 12u);
     EXPECT_EQ(fs::current_path(), savedFolder);
 
-    // As a move: every copied file goes, emptied folders with it; a folder handed over whole
-    // that held folders of its own waits for the delete pass, which takes the archive's pages too.
+    // As a move, at the archive and then the subject level: every file reaches the PC before
+    // it leaves the server, and the emptied folders go with it.
     moduleState().moveFlag = 1;
-    MoveOrDeleteRemote("/VL/hist/year2004", "C:\\out\\moved", "fd", "A");
-    EXPECT_EQ(tree(archive), (std::vector<std::string>{"May_2004/", "May_2004/pics/", "May_2004/pics/raw/",
-                                                       "May_2004/pics/raw/deeper/", "index.htm"}));
-    EXPECT_EQ(tree(out("C:\\out\\moved")).size(), 11u);
-
-    // The wizard's delete pass for the moved archive takes the rest, pages included.
-    MoveOrDeleteRemote("/VL/hist/year2004", "C:\\out\\moved", "fr", "A");
-    EXPECT_FALSE(fs::exists(archive));
+    fs::create_directories(out("C:\\out\\moved"));
+    MoveOrDeleteRemote("/VL/show/grade10", "C:\\out\\moved\\grade10", "fd", "A");
+    EXPECT_FALSE(fs::exists(site / "VL/show/grade10"));
+    MoveOrDeleteRemote("/VL/show", "C:\\out\\moved", "fd", "C");
+    EXPECT_FALSE(fs::exists(site / "VL/show"));
+    EXPECT_EQ(tree(out("C:\\out\\moved")), whole);
+    EXPECT_TRUE(remoteTreeRun().passedOver.empty());
 }
 
-TEST_F(RemoteTreeTest, DeletePassAfterAMoveKeepsWhatWasNotCopied) {
+TEST_F(RemoteTreeTest, AMoveDeletesOnlyWhatThisRunDownloadedWhole) {
     put(site / "arch/cat/a.txt", "a");
     put(site / "arch/cat/bad.txt", "refused");
+    put(site / "arch/cat/empty.txt", "");
+    put(site / "arch/cat/Notes.txt", "1234");
+    put(site / "arch/cat/notes.txt", "abcd");
     put(site / "arch/cat/sub/c.txt", "c");
+    // A stale local copy of the refused file, of the same size: no licence to delete it.
+    put(out("C:\\out\\cat\\bad.txt"), "refused");
     connect(TestServer::Kind::Ftp, FaultPlan{.refusePath = "bad.txt"});
+    remoteTreeRun().reset();
     moduleState().moveFlag = 1;
     MoveOrDeleteRemote("/arch/cat", "C:\\out\\cat", "fd", "M");
-    EXPECT_EQ(tree(out("C:\\out\\cat")), (std::vector<std::string>{"a.txt", "sub/", "sub/c.txt"}));
-    EXPECT_EQ(tree(site / "arch"), (std::vector<std::string>{"cat/", "cat/bad.txt"}));
+    EXPECT_EQ(tree(out("C:\\out\\cat")),
+              (std::vector<std::string>{"a.txt", "bad.txt", "empty.txt", "sub/", "sub/c.txt"}));
+    EXPECT_EQ(slurp(out("C:\\out\\cat\\empty.txt")), "");
+    const std::vector<std::string> left{"cat/", "cat/Notes.txt", "cat/bad.txt", "cat/notes.txt"};
+    EXPECT_EQ(tree(site / "arch"), left);
     EXPECT_NE(std::find(display.lines.begin(), display.lines.end(), "/arch/cat/a.txt"), display.lines.end());
+    // The refused file and the name that two server files share on the PC.
+    const std::vector<std::string>& passed = remoteTreeRun().passedOver;
+    ASSERT_EQ(passed.size(), 2u);
+    EXPECT_NE(std::find(passed.begin(), passed.end(), "/arch/cat/bad.txt"), passed.end());
+    EXPECT_EQ(std::count_if(passed.begin(), passed.end(),
+                            [](const std::string& p) { return platform::lowerCase(p) == "/arch/cat/notes.txt"; }),
+              1);
 
-    // The wizard's delete pass for the same item: the uncopied file stays, and its folder.
+    // The wizard's delete pass for the same item: what was not copied stays, and its folder.
     MoveOrDeleteRemote("/arch/cat", "C:\\out\\cat", "fr", "M");
-    EXPECT_EQ(tree(site / "arch"), (std::vector<std::string>{"cat/", "cat/bad.txt"}));
+    EXPECT_EQ(tree(site / "arch"), left);
+    EXPECT_EQ(slurp(site / "arch/cat/Notes.txt"), "1234");
+    EXPECT_EQ(slurp(site / "arch/cat/notes.txt"), "abcd");
 }
 
 TEST_F(RemoteTreeTest, MoveOfAnEmptyCategoryRemovesItAtOnce) {
@@ -401,6 +401,23 @@ TEST_F(RemoteTreeTest, CopyUpCreatesFoldersWithUnderscoresAndKeepsFileNames) {
     FTPCopyUp("C:\\site\\A\\", fresh);
     EXPECT_EQ(fresh, "/web/VL/new_one");
     EXPECT_EQ(tree(site / "web/VL/new_one").size(), 4u);
+}
+
+TEST_F(RemoteTreeTest, CopyUpPublishesNothingThroughASymbolicLink) {
+    put(out("C:\\private\\secret.txt"), "secret");
+    put(out("C:\\show\\p1.jpg"), "one");
+    fs::create_directory_symlink(out("C:\\private"), out("C:\\show") / "outside");
+    fs::create_directory_symlink(out("C:\\show"), out("C:\\show") / "loop");  // an ancestor
+    fs::create_symlink(out("C:\\private\\secret.txt"), out("C:\\show") / "secret.txt");
+    fs::create_directories(site / "VL");
+    connect();
+    remoteTreeRun().reset();
+    std::string target = "/VL/show";
+    FTPCopyUp("C:\\show", target);
+    EXPECT_EQ(tree(site / "VL/show"), std::vector<std::string>{"p1.jpg"});
+    std::vector<std::string> passed = remoteTreeRun().passedOver;
+    std::sort(passed.begin(), passed.end());
+    EXPECT_EQ(passed, (std::vector<std::string>{"C:\\show\\loop", "C:\\show\\outside", "C:\\show\\secret.txt"}));
 }
 
 TEST_F(RemoteTreeTest, CopyUpReportsAFolderTheServerRefuses) {

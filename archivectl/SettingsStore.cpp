@@ -159,12 +159,15 @@ bool RemoveDirEntry(const std::string& archive, const std::string& subject) {
             if (n > 0) {
                 WriteSetting(subject, "numDirs", std::to_string(n));
             } else {
-                // The last archive went: the subject's folder goes too, and with it its entries.
-                if (remoteFolderExists(subjectFolder)) {
+                // The last listed archive went. The subject's folder goes too, unless it still
+                // holds an archive that the settings never listed; then it stays with its entries.
+                const auto& holdsFolders = state.hooks.remoteFolderHoldsFolders;
+                if (remoteFolderExists(subjectFolder) && !(holdsFolders && holdsFolders(subjectFolder))) {
                     if (state.hooks.disableWizardOk) state.hooks.disableWizardOk();
                     if (state.hooks.moveOrDeleteRemote) state.hooks.moveOrDeleteRemote(subjectFolder, "", "fr", "C");
-                    subjectGone = true;
+                    subjectGone = !remoteFolderExists(subjectFolder);
                 }
+                if (!subjectGone && n == 0) WriteSetting(subject, "numDirs", "0");
                 if (n < 0) subjectGone = true;
             }
         }

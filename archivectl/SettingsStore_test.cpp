@@ -63,6 +63,7 @@ protected:
         hooks.moveOrDeleteRemote = [this](const std::string& f, const std::string& l, const std::string& m,
                                           const std::string& level) {
             calls_.push_back("remove " + f + "|" + l + "|" + m + "|" + level);
+            existing_.erase(f);
         };
     }
     void TearDown() override {
@@ -156,6 +157,18 @@ TEST_F(SettingsStoreTest, RemoveDirEntry) {
     calls_.clear();
     EXPECT_TRUE(RemoveDirEntry("grade7", "MATH"));
     EXPECT_EQ(calls_, (std::vector<std::string>{"main[ | ]"}));
+}
+
+TEST_F(SettingsStoreTest, TheLastListedArchiveLeavesASubjectThatHoldsAnUnlistedOne) {
+    writeIni("[MATH]\nnumDirs=1\ndir0=grade9\n");
+    existing_ = {"/home/t1/VL/MATH"};
+    moduleState().hooks.remoteFolderHoldsFolders = [](const std::string& folder) {
+        return folder == "/home/t1/VL/MATH";  // an archive made by Copy Up, never listed
+    };
+    EXPECT_TRUE(RemoveDirEntry("grade9", "MATH"));
+    EXPECT_EQ(value("MATH", "dir0"), "");
+    EXPECT_EQ(value("MATH", "numDirs"), "0");
+    EXPECT_EQ(calls_, (std::vector<std::string>{"main[ | ]", "course MATH[ | |0]"}));  // nothing removed
 }
 
 TEST_F(SettingsStoreTest, RemovalKeepsEntriesWhenTheExistenceCheckFails) {

@@ -1,4 +1,5 @@
 #include "SiteTree.h"
+#include "LoginFolder.h"
 #include "ListHelpers.h"
 #include "ModuleState.h"
 #include "PathMapper.h"
@@ -20,13 +21,6 @@ std::string withoutTrailingSlash(std::string path) {
     return path;
 }
 
-// folder is path itself or one of its ancestors (compared by whole folder names).
-bool isFolderPrefix(const std::string& folder, const std::string& path) {
-    const std::string prefix = withoutTrailingSlash(collapseSlashes(folder));
-    if (prefix.empty() || prefix == "/") return true;
-    return path.compare(0, prefix.size(), prefix) == 0 && (path.size() == prefix.size() || path[prefix.size()] == '/');
-}
-
 std::string twoDigits(int n) { return (n >= 0 && n < 10 ? "0" : "") + std::to_string(n); }
 
 std::string trimSlashes(const std::string& text) {
@@ -46,9 +40,7 @@ std::string ArchiveFolderName(const std::string& archive) {
 }
 
 std::string RemoteRootFor(const std::string& loginFolder, const std::string& sitePath) {
-    std::string root = collapseSlashes("/" + sitePath + "/VL");
-    if (!isFolderPrefix(loginFolder, root)) root = collapseSlashes(loginFolder + "/" + root);
-    return withoutTrailingSlash(root);
+    return withoutTrailingSlash(ftpclient::PathUnderLogin(loginFolder, collapseSlashes("/" + sitePath + "/VL")));
 }
 
 std::string RemoteFolder(SiteLevel level, const std::string& subject, const std::string& archive) {

@@ -71,17 +71,26 @@ void writeOrFail(const std::string& name, const std::string& text) {
     if (!archivectl::WritePageFile(mirrorFile(name), text)) throw platform::RuntimeError(75, "Path/File access error");
 }
 
+// Each file goes up under a temporary name and replaces the one on the server only once it
+// has arrived, so the page that stands is never deleted first: a refused upload keeps it.
 void uploadIndexFiles(const std::string& archiveFolder) {
     ModuleState& state = moduleState();
     state.cancelFlag = false;
     if (!session().SetFTPDirectory(archiveFolder)) return;
-    session().DeleteFTPFile("index.htm");
-    if (sessionLost()) {
-        CheckConnection();
-        session().SetFTPDirectory(archiveFolder);
+    std::string failed;
+    for (const char* name : kIndexFiles) {
+        if (sessionLost()) {
+            CheckConnection();
+            session().SetFTPDirectory(archiveFolder);
+        }
+        if (session().FTPUploadFile(mirrorFile(name), name)) continue;
+        state.indexUploadFailed = true;
+        failed += (failed.empty() ? "" : ", ") + std::string(name);
     }
-    for (const char* name : kIndexFiles)
-        if (!session().FTPUploadFile(mirrorFile(name), name)) state.indexUploadFailed = true;
+    if (failed.empty()) return;
+    showHourglass(false);
+    platform::MsgBox("The archive index page could not be updated on the webserver.\r\nNot uploaded: " + failed,
+                     platform::vbExclamation, "Update");
 }
 
 }  // namespace

@@ -13,8 +13,10 @@ namespace filemanager {
 // there is no FTP client at all.
 void UpdateArchiveIndex();
 
-// Lists the archive's folders, writes the three files into the mirror and uploads them; an
-// upload that fails sets indexUploadFailed. False after an error (its description shown).
+// Lists the archive's folders, writes the three files into the mirror and uploads them, each
+// replacing its copy on the server only once it has arrived; an upload that fails sets
+// indexUploadFailed and is reported in one box naming the files. False after an error (its
+// description shown).
 bool GenArchiveIndex();
 
 // The page from "<html>" up to the logo division, "&" written as "&#38;".

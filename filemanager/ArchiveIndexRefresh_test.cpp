@@ -227,14 +227,34 @@ TEST_F(IndexRefreshTest, AnArchiveFolderThatCannotBeEnteredKeepsThePages) {
     EXPECT_EQ(readFile(archive / "index.htm"), "old page");
 }
 
-TEST_F(IndexRefreshTest, AFailedUploadIsRecordedAndTheOthersStillGo) {
+TEST_F(IndexRefreshTest, AFailedUploadIsRecordedReportedAndTheOthersStillGo) {
     startServer(testsupport::FaultPlan{.refusePath = "index.xsl"});
     prepareState();
+    vellumo::test::ScopedScriptedDialogs dialogs;
     filemanager::UpdateArchiveIndex();
     EXPECT_TRUE(moduleState().indexUploadFailed);
     EXPECT_EQ(readFile(archive / "index.htm"), readFile(mirror("index.htm")));
     EXPECT_TRUE(fs::exists(archive / "index.xml"));
     EXPECT_FALSE(fs::exists(archive / "index.xsl"));
+    ASSERT_EQ(dialogs->boxes().size(), 1u);
+    EXPECT_EQ(dialogs->last().prompt,
+              "The archive index page could not be updated on the webserver.\r\nNot uploaded: index.xsl");
+    EXPECT_EQ(dialogs->last().title, "Update");
+    EXPECT_EQ(dialogs->last().style, platform::vbExclamation);
+}
+
+TEST_F(IndexRefreshTest, ARefusedUploadKeepsThePageOnTheServerAndTellsTheTeacher) {
+    // The server takes deletes and renames but no file.
+    startServer(testsupport::FaultPlan{.refuseCommand = "STOR"});
+    prepareState();
+    vellumo::test::ScopedScriptedDialogs dialogs;
+    filemanager::UpdateArchiveIndex();
+    EXPECT_TRUE(moduleState().indexUploadFailed);
+    EXPECT_EQ(readFile(archive / "index.htm"), "old page");
+    EXPECT_NE(readFile(mirror("index.htm")).find("notes.txt"), std::string::npos);
+    ASSERT_EQ(dialogs->boxes().size(), 1u);
+    EXPECT_EQ(dialogs->last().prompt, "The archive index page could not be updated on the webserver.\r\nNot "
+                                      "uploaded: index.htm, index.xml, index.xsl");
 }
 
 TEST_F(IndexRefreshTest, ALostConnectionIsOpenedAgainFromTheStoredLogin) {

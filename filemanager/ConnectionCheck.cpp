@@ -1,4 +1,5 @@
 #include "ConnectionCheck.h"
+#include "LoginFolder.h"
 
 #include "ModuleState.h"
 #include "PathProcedures.h"
@@ -52,7 +53,7 @@ void prepareSession(const ConnectView& view) {
         key = settingsKey();
     } catch (const std::exception&) {
     }
-    const bool secure = platform::val(storedSecureSwitch(key)) != 0;
+    const bool secure = state.typedSecure ? *state.typedSecure : platform::val(storedSecureSwitch(key)) != 0;
     if (state.ftpSession) state.ftpSession->secure(secure);
     if (view.showSecure) view.showSecure(state.ftpSession && state.ftpSession->secure());
 
@@ -75,10 +76,8 @@ void alignWithLoginFolder() {
     if (!RootInFrontOfVL(state.rdirText, root))
         throw platform::RuntimeError(5, "Invalid procedure call or argument");
     state.remoteRoot = FoldSlashes(root + "/");
-    if (!BeginsWithFolderNoCase(state.remoteRoot, state.startFolder))
-        state.remoteRoot = FoldSlashes(state.startFolder + state.remoteRoot);
-    if (!BeginsWithFolderNoCase(state.rdirText, state.startFolder))
-        state.rdirText = FoldSlashes(state.startFolder + "/" + state.rdirText);
+    state.remoteRoot = ftpclient::PathUnderLogin(state.startFolder, state.remoteRoot);
+    state.rdirText = ftpclient::PathUnderLogin(state.startFolder, state.rdirText);
 }
 
 // A failed step after the split: the old session goes and a fresh one takes its place, so
@@ -91,6 +90,14 @@ void replaceSession() {
 }
 
 }  // namespace
+
+bool StoredSecureSwitch() {
+    try {
+        return platform::val(storedSecureSwitch(settingsKey())) != 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
 
 HostSplit SplitHostPath(const std::string& ftpHost) {
     HostSplit split;

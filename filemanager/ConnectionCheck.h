@@ -19,6 +19,10 @@ struct ConnectView {
 // failure shows its description, empties startFolder and leaves a fresh, unconnected client.
 void ConnectSession(const ConnectView& view = {});
 
+// The subject's stored secure switch (currentSubject's "secure", decrypted); false when it is
+// absent or does not decrypt.
+bool StoredSecureSwitch();
+
 // Shows the connection dialog (or, without one installed, connects directly) when
 // ftpSession has no current folder; otherwise does nothing.
 void CheckConnection();

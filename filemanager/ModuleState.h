@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,13 @@ struct ModuleState {
     bool loginSkip = false;
     bool loginCancelled = false;
     bool loginWasReset = false;
+    // Set by ResetLogin: the standing connection was made with the login that was reset, so
+    // the next login typed into the dialog is stored only once a fresh connection with it
+    // succeeded.
+    bool loginToBeChecked = false;
+    // While such a login is tried: the secure switch typed with it, which the connection takes
+    // in place of the stored one.
+    std::optional<bool> typedSecure;
     std::string startFolder;
 
     // Remote paths ("/"-separated).

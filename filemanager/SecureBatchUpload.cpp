@@ -6,6 +6,7 @@
 #include "CommandText.h"
 #include "FileSystemObject.h"
 #include "LocalFileHelpers.h"
+#include "Strings.h"
 
 namespace filemanager {
 
@@ -47,16 +48,22 @@ std::string BatchProgram(const std::string& programFolder) {
     return "mvsftp";
 }
 
-bool LaunchSecureBatchUpload(const std::string& localPath, std::string& scriptPath) {
+BatchLaunch LaunchSecureBatchUpload(const std::string& localPath, std::string& scriptPath) {
     ModuleState& state = moduleState();
+    scriptPath.clear();
+    if (platform::hasLineBreakOrNul(state.remoteDir) || platform::hasLineBreakOrNul(localPath))
+        return BatchLaunch::BadName;
     scriptPath = state.programFolder + ftpclient::TempFileName() + ".tmp";
     // The program reads the script in the system's ANSI code page; a name outside it cannot
     // be written there and is not handed over half-translated.
     const auto script = platform::utf8ToAnsi(BatchScriptText(state.remoteDir, localPath));
-    if (!script || !platform::FileSystemObject::WriteAllBytes(scriptPath, *script)) return false;
+    if (!script || !platform::FileSystemObject::WriteAllBytes(scriptPath, *script)) return BatchLaunch::NotWritten;
     const platform::ProgramStart start = BatchProgramStart(BatchProgram(state.programFolder), state.ftpUser,
                                                            state.ftpPassword, scriptPath, state.siteText);
-    return platform::startProgram(start) > 0;
+    if (platform::startProgram(start) > 0) return BatchLaunch::Launched;
+    // No program will read it.
+    ftpclient::DeleteLocalFile(scriptPath);
+    return BatchLaunch::NotStarted;
 }
 
 }  // namespace filemanager

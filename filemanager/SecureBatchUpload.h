@@ -28,9 +28,17 @@ std::string BatchCommandText(const platform::ProgramStart& start);
 // The batch program: mvsftp in the program folder when it is there, else found on the
 // program search path.
 std::string BatchProgram(const std::string& programFolder);
+enum class BatchLaunch {
+    Launched,
+    BadName,     // the folder or the file holds CR, LF or NUL: nothing written, nothing started
+    NotWritten,  // the script could not be written (or a name has no ANSI form)
+    NotStarted,  // the program could not be started
+};
 // Writes the script into programFolder under a fresh temporary name (".tmp", ANSI text) and
-// starts the program without waiting. The script's path comes back in scriptPath; false when
-// the script cannot be written or the program cannot be started.
-bool LaunchSecureBatchUpload(const std::string& localPath, std::string& scriptPath);
+// starts the program without waiting. The script's path comes back in scriptPath (empty when
+// the names were refused). The batch program runs every line of its script, so a line break
+// in an operand would add a command of its own: such names are refused before anything is
+// written.
+BatchLaunch LaunchSecureBatchUpload(const std::string& localPath, std::string& scriptPath);
 
 }  // namespace filemanager

@@ -74,12 +74,38 @@ TEST_F(BatchLaunch, TheScriptIsWrittenIntoTheProgramFolderAsAnsiText) {
     state.ftpPassword = "pw";
     state.siteText = "127.0.0.1";
     std::string scriptPath;
-    // No mvsftp is installed here; the script is there whether or not the program starts.
-    filemanager::LaunchSecureBatchUpload("C:\\docs\\caf\xc3\xa9.doc", scriptPath);
+    // Without a batch program nothing would read the script: it does not stay.
+    EXPECT_EQ(filemanager::LaunchSecureBatchUpload("C:\\docs\\notes.doc", scriptPath),
+              filemanager::BatchLaunch::NotStarted);
+    EXPECT_TRUE(fs::is_empty(platform::hostPath("C:\\Prog")));
+    // A program that takes it (and does nothing with it).
+    fs::create_symlink("/bin/true", fs::path(platform::hostPath("C:\\Prog")) / "mvsftp");
+    EXPECT_EQ(filemanager::LaunchSecureBatchUpload("C:\\docs\\caf\xc3\xa9.doc", scriptPath),
+              filemanager::BatchLaunch::Launched);
     EXPECT_EQ(scriptPath.rfind("C:\\Prog\\", 0), 0u) << scriptPath;
     EXPECT_EQ(scriptPath.substr(scriptPath.size() - 4), ".tmp");
     std::ifstream in(platform::hostPath(scriptPath), std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str(), "cd \"VL/MATH/grade9/September_2006\"\r\nput -u \"C:\\\\docs\\\\caf\xe9.doc\"\r\n");
+}
+
+TEST_F(BatchLaunch, ALineBreakOrNulInEitherNameIsRefusedBeforeAnythingIsWritten) {
+    auto& state = moduleState();
+    state.programFolder = "C:\\Prog\\";
+    fs::create_directories(platform::hostPath("C:\\Prog"));
+    fs::create_symlink("/bin/true", fs::path(platform::hostPath("C:\\Prog")) / "mvsftp");
+    struct Case {
+        std::string remoteDir, localPath;
+    };
+    for (const Case& c : {Case{"/VL/M/g/S\"\r\ndel \"index.htm", "C:\\docs\\a.doc"},
+                          Case{"/VL/M/g/S", "C:\\docs\\a\ndel index.htm"}, Case{"/VL/M/g/S\rx", "C:\\a.doc"},
+                          Case{"/VL/M/g/S", std::string("C:\\a", 4) + '\0' + "b.doc"}}) {
+        state.remoteDir = c.remoteDir;
+        std::string scriptPath = "unchanged";
+        EXPECT_EQ(filemanager::LaunchSecureBatchUpload(c.localPath, scriptPath), filemanager::BatchLaunch::BadName)
+            << c.remoteDir << " " << c.localPath;
+        EXPECT_EQ(scriptPath, "");
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(platform::hostPath("C:\\Prog")), fs::directory_iterator()), 1);
 }

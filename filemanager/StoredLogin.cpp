@@ -1,5 +1,6 @@
 #include "StoredLogin.h"
 
+#include "ConnectionCheck.h"
 #include "ModuleState.h"
 #include "PathProcedures.h"
 #include "SettingsReaders.h"
@@ -8,6 +9,7 @@
 #include "MessageBox.h"
 #include "RuntimeError.h"
 #include "Strings.h"
+#include "cFTP.h"
 
 #include <array>
 
@@ -50,7 +52,11 @@ void StoreLogin(const LoginFields& fields) {
         {"secure", crypt->EncryptText(fields.chkSecure ? "1" : "0", key)},
     }};
     for (const auto& [name, cipher] : values) storeOrFail(state.currentSubject, name, cipher);
+    TakeLogin(fields);
+}
 
+void TakeLogin(const LoginFields& fields) {
+    ModuleState& state = moduleState();
     state.ftpUser = fields.txtUserName;
     state.ftpPassword = fields.txtPassword;
     state.siteText = fields.txtSiteName;
@@ -58,6 +64,23 @@ void StoreLogin(const LoginFields& fields) {
     if (slash != std::string::npos) state.siteText = state.siteText.substr(0, slash);
     state.ftpHost = state.siteText;
     state.remoteBase = "/";
+}
+
+bool ConnectWithLogin(const LoginFields& fields) {
+    ModuleState& state = moduleState();
+    TakeLogin(fields);
+    if (state.ftpSession) state.ftpSession->CloseConnection();
+    state.typedSecure = fields.chkSecure;
+    try {
+        CheckConnection();
+    } catch (...) {
+        state.typedSecure.reset();
+        throw;
+    }
+    state.typedSecure.reset();
+    const bool connected = state.ftpSession && !state.ftpSession->GetFTPDirectory().empty();
+    if (!connected) state.ftpPassword.clear();
+    return connected;
 }
 
 void ApplyLoginLimits() {
@@ -79,6 +102,7 @@ void ResetLogin(bool quiet) {
     state.ftpPassword.clear();
     state.loggedIn = false;
     state.loginSkip = false;
+    state.loginToBeChecked = true;
     if (!quiet) platform::MsgBox("Login Data has been reset.", platform::vbInformation, "Reset Login Data");
 }
 

@@ -28,12 +28,22 @@ std::string SiteToStore(const std::string& siteText, const std::string& rootPart
 // platform::RuntimeError (or the encryption error) reaches the caller.
 void StoreLogin(const LoginFields& fields);
 
+// Takes the typed login into the module state as StoreLogin does, without storing it: siteText
+// cut to its host, ftpHost, ftpUser, ftpPassword, remoteBase.
+void TakeLogin(const LoginFields& fields);
+
+// The check of a login typed after a reset: the standing connection is closed and a fresh one
+// is made with the typed login and secure switch. True when it stands; otherwise the
+// connection's own message has been shown and the typed password is forgotten.
+bool ConnectWithLogin(const LoginFields& fields);
+
 // The state every successful login ends with: remoteBase, ftpHost, the extension filter, the
 // upload capacity and loggedIn.
 void ApplyLoginLimits();
 
 // Blanks ftpSite, ftpUsid and ftpPwd of the subject that rdirText names (secure and the other
-// keys stay), forgets the password and the login; unless quiet, confirms it in a box.
+// keys stay), forgets the password and the login and marks the next typed login to be checked
+// by a fresh connection before it is stored; unless quiet, confirms it in a box.
 void ResetLogin(bool quiet);
 
 }  // namespace filemanager

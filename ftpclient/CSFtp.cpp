@@ -32,6 +32,12 @@ private:
     std::vector<char> bytes_;
 };
 
+}  // namespace
+
+std::string libraryText(const std::string& text) { return platform::ansiToUtf8(platform::utf8ToAnsiLossy(text)); }
+
+namespace {
+
 int confirmThroughContext(const char* host, const char* fingerprint) {
     return libraryContext().confirmHostKey(platform::ansiToUtf8(host), fingerprint) ? 1 : 0;
 }

@@ -9,6 +9,10 @@
 
 namespace ftpclient {
 
+// A text as the library reads it, back in UTF-8: what the wrapper's conversion leaves of it.
+// Checks on a command's operands run on this form.
+std::string libraryText(const std::string& text);
+
 class CSFtp {
 public:
     CSFtp();

@@ -3,6 +3,8 @@
 #include "RegistryHelpers.h"
 #include "TestEnvironment.h"
 
+#include "LoginFolder.h"
+
 #include <gtest/gtest.h>
 
 using namespace ftpclient;
@@ -30,4 +32,33 @@ TEST_F(HelpersTest, TempNamesAndQuietDeletes) {
     EXPECT_EQ(name.find('.'), std::string::npos);
     EXPECT_NE(name, TempFileName());
     DeleteLocalFile("C:\\no\\such\\file.txt");  // returns quietly
+}
+
+TEST(LoginFolder, FolderBelowTheLoginFolderIsCutAtAFolderBoundaryOnly) {
+    // For each login folder and site path: the remote root, the part of it below the login
+    // folder that the pages write into a control's rdir, and the folder that the file
+    // manager makes of that rdir again; the last two must meet.
+    struct Case {
+        const char* login;
+        const char* sitePath;
+        const char* root;
+        const char* below;
+    } cases[] = {
+        {"/home/t", "www", "/home/t/www/VL", "/www/VL"},
+        {"/home/t", "/home/t/www", "/home/t/www/VL", "/www/VL"},
+        {"/home/t", "/home/t1/www", "/home/t/home/t1/www/VL", "/home/t1/www/VL"},  // no "1/www"
+        {"/home/t/", "", "/home/t/VL", "/VL"},
+        {"/", "www", "/www/VL", "www/VL"},
+        {"/", "", "/VL", "VL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.login) + " " + c.sitePath);
+        const std::string root = ftpclient::PathUnderLogin(c.login, "/" + std::string(c.sitePath) + "/VL");
+        EXPECT_EQ(root, c.root);
+        EXPECT_EQ(ftpclient::PathBelowLogin(c.login, root), c.below);
+        const std::string rdir = ftpclient::PathBelowLogin(c.login, root) + "/MATH/fall/May_2007";
+        EXPECT_EQ(ftpclient::PathUnderLogin(c.login, rdir), root + "/MATH/fall/May_2007");
+    }
+    EXPECT_TRUE(ftpclient::IsFolderPrefix("/home/t", "/home/t/x"));
+    EXPECT_FALSE(ftpclient::IsFolderPrefix("/home/t", "/home/t1/x"));
 }

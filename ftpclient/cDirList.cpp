@@ -4,10 +4,15 @@
 
 namespace ftpclient {
 
+bool cDirList::HadClash(const std::string& name) const { return clashing_.count(platform::lowerCase(name)) > 0; }
+
 cDirList::Entry cDirList::Add(std::int32_t lAttrib, DateValue dtCreationTime, DateValue dtLastAccessTime,
                               DateValue dtLastWriteTime, std::int32_t lFileSize, const std::string& sFilename) {
     const std::string key = platform::lowerCase(sFilename);
-    if (byKey_.count(key)) return nullptr;
+    if (byKey_.count(key)) {
+        clashing_.insert(key);
+        return nullptr;
+    }
     auto item = std::make_shared<cDirItem>();
     const auto bits = static_cast<std::uint32_t>(lAttrib);
     item->ReadOnly = bits & 0x1;
@@ -32,6 +37,7 @@ cDirList::Entry cDirList::Add(std::int32_t lAttrib, DateValue dtCreationTime, Da
 void cDirList::Clear() {
     entries_.clear();
     byKey_.clear();
+    clashing_.clear();
 }
 
 cDirList::Entry cDirList::Item(std::int64_t index) const {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace ftpclient {
@@ -24,6 +25,8 @@ public:
     Entry Item(std::int64_t index) const;
     Entry Item(const std::string& name) const;
     std::int32_t Count() const { return static_cast<std::int32_t>(entries_.size()); }
+    // Whether another name differing from this one only in case was dropped by Add.
+    bool HadClash(const std::string& name) const;
 
     // NewEnum: "for each" over the entries in list order.
     std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
@@ -32,6 +35,7 @@ public:
 private:
     std::vector<Entry> entries_;
     std::unordered_map<std::string, std::size_t> byKey_;
+    std::unordered_set<std::string> clashing_;  // lower-cased names of dropped entries
 };
 
 }  // namespace ftpclient

@@ -463,7 +463,7 @@ bool cFTP::localReadFailed(const std::string& context) {
 // the whole file has arrived, so a failed or cancelled download keeps the earlier file.
 bool cFTP::downloadPlain(const std::string& sLocal, const std::string& sRemote) {
     const std::int32_t total = GetFTPFileSize(sRemote);
-    if (total <= 0) return false;
+    if (total < 0) return false;  // an empty file is copied as an empty file
     if (!connectionReady("FtpOpenFile:GetFile")) return false;
     openFile_ = connection_->FtpOpenFile(sRemote, ftp::GENERIC_READ, transferType_);
     if (!openFile_) {

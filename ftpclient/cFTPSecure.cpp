@@ -63,13 +63,17 @@ std::int32_t sizeFromListing(const std::string& reply, const std::string& sFile)
 
 bool cFTP::secureCommand(const std::string& keyword, const std::vector<std::string>& operands,
                          std::size_t replySize, std::string& reply, const std::string& context) {
+    // Checked and quoted as the library will read them, so that no conversion on the way
+    // can make a line break, a quote or a second operand out of what passed the checks.
+    std::vector<std::string> sent;
     for (const auto& operand : operands) {
-        if (!travelsInCommand(operand)) {
+        sent.push_back(libraryText(operand));
+        if (!travelsInCommand(sent.back())) {
             lastErrorText_ = context + ": the name holds a line break or NUL character and was not sent.";
             return false;
         }
     }
-    std::string command = sftp::composeCommand(keyword, operands);
+    std::string command = sftp::composeCommand(keyword, sent);
     reply.assign(replySize, '\0');
     const bool ok = secureFtp_->SFtpCmd(command, reply);
     reply = platform::cutAtNul(reply);

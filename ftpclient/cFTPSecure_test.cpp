@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -182,6 +183,31 @@ TEST_F(cFTPSecureTest, DirectoryListing) {
     ASSERT_TRUE(list);
     EXPECT_EQ(list->Count(), 0);
     EXPECT_EQ(ftp->Directory()->Count(), 0);
+}
+
+// One server file whose name spells listing lines in overlong forms of "|", CR and LF:
+// the listing shows it as one entry with "?" in their place, and nothing else.
+TEST_F(cFTPSecureTest, AForgedNameListsAsOneEntry) {
+    const std::string bar = "\xC1\xBC", crlf = "\xC0\x8D\xC0\x8A";
+    const std::string forged = "report.pdf" + bar + "1" + bar + "0" + bar + "f" + crlf + "evil.txt" + bar + "2" + bar +
+                               "0" + bar + "f" + crlf + "evil" + bar + "0" + bar + "0" + bar + "d" + crlf + "x";
+    writeFile(serverRoot / forged, "forged");
+    writeFile(serverRoot / "good.txt", "good");
+    connect();
+    const auto list = ftp->GetDirectoryListing("*");
+    ASSERT_TRUE(list);
+    std::vector<std::string> names;
+    for (const auto& entry : *list) names.push_back(entry->Filename);
+    std::sort(names.begin(), names.end());
+    const std::string shown = "report.pdf??1??0??f????evil.txt??2??0??f????evil??0??0??d????x";
+    EXPECT_EQ(names, (std::vector<std::string>{"good.txt", shown}));
+    EXPECT_FALSE(list->Item("evil.txt"));
+    EXPECT_EQ(list->Item(shown)->FileSize, 6);
+
+    // Nor does an overlong quote split a name into two operands: the library looks up one.
+    EXPECT_EQ(ftp->GetFTPFileSize("a\xC0\xA2 \xC0\xA2/b"), -1);
+    EXPECT_FALSE(ftp->DeleteFTPFile("good.txt\xC0\xA2 \xC0\xA2x"));
+    EXPECT_EQ(readFile(serverRoot / "good.txt"), "good");
 }
 
 TEST_F(cFTPSecureTest, TransfersLeaveNamesAsGiven) {

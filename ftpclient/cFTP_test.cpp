@@ -197,8 +197,10 @@ TEST_F(cFTPTest, TrimsTheCallersTextsAndHandlesEmptyAndShortFiles) {
     EXPECT_EQ(to, "empty.bin");
     EXPECT_EQ(events, (Events{{0, 0}}));
     EXPECT_TRUE(fs::exists(serverRoot / "empty.bin"));
-    EXPECT_FALSE(ftp->FTPDownloadFile((local / "got-empty.bin").string(), "empty.bin"));
-    EXPECT_FALSE(fs::exists(local / "got-empty.bin"));
+    // An empty file comes down as an empty file.
+    EXPECT_TRUE(ftp->FTPDownloadFile((local / "got-empty.bin").string(), "empty.bin"));
+    EXPECT_TRUE(fs::exists(local / "got-empty.bin"));
+    EXPECT_EQ(fs::file_size(local / "got-empty.bin"), 0u);
 
     context.cancel = true;  // read only after full blocks
     EXPECT_TRUE(ftp->FTPUploadFile((local / "short.bin").string(), "short.bin"));

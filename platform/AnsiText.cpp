@@ -36,34 +36,46 @@ void appendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-// Next code point of a UTF-8 text; a malformed byte stands for itself as Latin-1.
-char32_t nextCodePoint(const std::string& s, std::size_t& i) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
-    if (extra == 0 || i + extra >= s.size()) {
-        ++i;
-        return b;
+}  // namespace
+
+std::optional<char32_t> nextCodePoint(const std::string& s, std::size_t& i) {
+    const auto lead = static_cast<unsigned char>(s[i++]);
+    if (lead < 0x80) return lead;
+    // The shortest form only: C0, C1 and F5..FF never lead, and the range of the second
+    // byte shuts out overlong forms (E0, F0), surrogates (ED) and values above U+10FFFF (F4).
+    int extra = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        extra = 1;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        extra = 2;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        extra = 3;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return std::nullopt;
     }
-    char32_t cp = b & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-        const auto c = static_cast<unsigned char>(s[i + k]);
-        if ((c & 0xC0) != 0x80) {
-            ++i;
-            return b;
-        }
+    char32_t cp = lead & (0x3F >> extra);
+    for (int k = 0; k < extra; ++k, low = 0x80, high = 0xBF) {
+        // A byte that cannot continue the sequence is not consumed: it starts the next one.
+        if (i >= s.size()) return std::nullopt;
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < low || c > high) return std::nullopt;
         cp = (cp << 6) | (c & 0x3F);
+        ++i;
     }
-    i += extra + 1;
     return cp;
 }
-
-}  // namespace
 
 std::optional<std::string> utf8ToAnsi(const std::string& utf8) {
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
-        const auto byte = codePointToByte(nextCodePoint(utf8, i));
+        const auto cp = nextCodePoint(utf8, i);
+        const auto byte = cp ? codePointToByte(*cp) : std::nullopt;
         if (!byte) return std::nullopt;
         out += static_cast<char>(*byte);
     }
@@ -73,7 +85,8 @@ std::optional<std::string> utf8ToAnsi(const std::string& utf8) {
 std::string utf8ToAnsiLossy(const std::string& utf8) {
     std::string out;
     for (std::size_t i = 0; i < utf8.size();) {
-        const auto byte = codePointToByte(nextCodePoint(utf8, i));
+        const auto cp = nextCodePoint(utf8, i);
+        const auto byte = cp ? codePointToByte(*cp) : std::nullopt;
         out += byte ? static_cast<char>(*byte) : '?';
     }
     return out;

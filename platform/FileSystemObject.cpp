@@ -3,7 +3,12 @@
 #include "PathMapper.h"
 #include "Strings.h"
 
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <filesystem>
@@ -33,6 +38,7 @@ std::string randomSuffix() {
 
 // Writes bytes beside the target and renames the finished file over it.
 bool writeReplacing(const fs::path& target, const std::string& bytes) {
+    if (target.empty()) return false;  // a path the mapper refused
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);
     const fs::path temp = target.parent_path() / ("." + target.filename().string() + "." + randomSuffix() + ".part");
@@ -103,6 +109,20 @@ bool FileSystemObject::MoveFile(const std::string& source, const std::string& ta
     fs::rename(host(source), host(target), ec);
     if (!ec) return true;
     return CopyFile(source, target, false) && DeleteFile(source);
+}
+
+bool FileSystemObject::RenameFile(const std::string& source, const std::string& target) {
+    const fs::path from = host(source);
+    const fs::path to = host(target);
+    std::error_code ec;
+    if (!fs::is_regular_file(from, ec)) return false;
+    return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+}
+
+bool FileSystemObject::IsReadOnly(const std::string& path) {
+    struct stat info {};
+    if (::stat(host(path).c_str(), &info) != 0) return false;
+    return (info.st_mode & S_IWUSR) == 0;
 }
 
 std::string FileSystemObject::GetTempName() { return "rad" + randomSuffix() + ".tmp"; }

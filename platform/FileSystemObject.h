@@ -20,6 +20,11 @@ public:
     // goes to a temporary name first, so a failed copy leaves the old target whole.
     static bool CopyFile(const std::string& source, const std::string& target, bool overwrite = true);
     static bool MoveFile(const std::string& source, const std::string& target);
+    // Renames a file; refuses (false) when anything exists under the target name (matched
+    // without regard to case), so a rename never replaces a file.
+    static bool RenameFile(const std::string& source, const std::string& target);
+    // True when the file exists and its owner may not write it (the read-only attribute).
+    static bool IsReadOnly(const std::string& path);
     // A fresh name of the form "radXXXXX.tmp", as the system's temporary names are.
     static std::string GetTempName();
     static std::string GetFileName(const std::string& path);

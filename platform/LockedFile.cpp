@@ -1,6 +1,8 @@
 #include "LockedFile.h"
 #include "Environment.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <functional>
@@ -92,12 +94,36 @@ void syncFolder(const std::string& folder) {
     if (fd.valid()) ::fsync(fd.get());
 }
 
+// The temporary copy of a rewrite: ".<name>." and six letters or digits, beside the file.
+std::string temporaryPattern(const fs::path& target) { return "." + target.filename().string() + ".XXXXXX"; }
+
+bool isTemporaryOf(const std::string& candidate, const std::string& pattern) {
+    const std::size_t stem = pattern.size() - 6;
+    if (candidate.size() != pattern.size() || candidate.compare(0, stem, pattern, 0, stem) != 0) return false;
+    return std::all_of(candidate.begin() + static_cast<std::ptrdiff_t>(stem), candidate.end(),
+                       [](unsigned char c) { return std::isalnum(c) != 0; });
+}
+
+// A writer killed between making its temporary copy and the rename leaves that copy
+// behind. Under the lock no other writer of the file is at work, so every copy of that
+// kind is such a leftover.
+void removeStaleTemporaries(const fs::path& target) {
+    const std::string pattern = temporaryPattern(target);
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code statError;
+        if (isTemporaryOf(it->path().filename().string(), pattern) && it->is_regular_file(statError))
+            fs::remove(it->path(), statError);
+    }
+}
+
 // Writes bytes to a fresh temporary file beside path and renames it over path, so a
 // reader sees either the old or the new file whole. An existing file keeps its permissions.
 bool replaceFile(const std::string& path, const std::string& bytes, unsigned newFileMode) {
     const fs::path target(path);
     const std::string folder = target.parent_path().empty() ? "." : target.parent_path().string();
-    std::string temp = folder + "/." + target.filename().string() + ".XXXXXX";
+    std::string temp = folder + "/" + temporaryPattern(target);
     FileDescriptor fd(::mkstemp(temp.data()));
     if (!fd.valid()) return false;
 
@@ -143,6 +169,7 @@ bool updateLockedFile(const std::string& hostPath,
     }
     const std::optional<std::string> next = change(current);
     if (!next) return true;
+    removeStaleTemporaries(hostPath);
     return replaceFile(hostPath, *next, newFileMode);
 }
 

@@ -50,6 +50,9 @@ std::vector<std::string> splitComponents(const std::string& rest) {
 }  // namespace
 
 std::string hostPath(const std::string& windowsPath) {
+    // The system calls would end the path at a NUL, so what they touch would not be the
+    // path mapped here (C:\..<NUL> would be the environment root).
+    if (windowsPath.find('\0') != std::string::npos) return {};
     if (!windowsPath.empty() && windowsPath[0] == '/') return windowsPath;
     std::string root = driveRoot("C");
     std::string rest = windowsPath;

@@ -7,7 +7,8 @@
 namespace platform {
 
 // Host path for a Windows path ("C:\Windows\Vellumo.ini"). A path without a drive
-// is taken on drive C:. A host path (beginning with "/") is returned as it is.
+// is taken on drive C:. A host path (beginning with "/") is returned as it is. A path
+// holding a NUL character is refused: "", which names no file.
 std::string hostPath(const std::string& windowsPath);
 // Windows path for a host path: under drive_c it gets "C:\", elsewhere "Z:\".
 std::string windowsPath(const std::string& hostPath);

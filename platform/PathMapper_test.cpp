@@ -35,6 +35,18 @@ TEST_F(PathMapperTest, DotDotStaysInsideTheDrive) {
     EXPECT_EQ(hostPath("C:\\..\\..\\etc\\passwd"), root() + "/drive_c/etc/passwd");
 }
 
+TEST_F(PathMapperTest, APathHoldingNulIsRefused) {
+    prepareEnvironment();
+    std::ofstream(root() + "/keep.txt") << "x";
+    const std::string upward("C:\\..\0", 6), inside("C:\\Windows\0\\..\\x.txt", 20), host("/tmp\0/x", 7);
+    for (const std::string& path : {upward, inside, host}) EXPECT_EQ(hostPath(path), "");
+    EXPECT_FALSE(FileSystemObject::FolderExists(upward));
+    EXPECT_FALSE(FileSystemObject::DeleteFolder(upward));
+    EXPECT_FALSE(FileSystemObject::WriteAllBytes(inside, "abc"));
+    EXPECT_TRUE(fs::exists(root() + "/keep.txt"));
+    EXPECT_TRUE(fs::is_directory(root() + "/drive_c/Windows"));
+}
+
 TEST_F(PathMapperTest, FileSystemObjectWorksOnWindowsPaths) {
     prepareEnvironment();
     ASSERT_TRUE(FileSystemObject::FolderExists("C:\\WINDOWS\\"));

@@ -1,4 +1,5 @@
 #include "Process.h"
+#include "Environment.h"
 #include "PathMapper.h"
 
 #include <fcntl.h>
@@ -118,6 +119,16 @@ std::string programHostPath(const std::string& program) {
         if (access(candidate.c_str(), X_OK) == 0) return candidate;
         if (colon == std::string::npos) break;
         from = colon + 1;
+    }
+    return {};
+}
+
+std::string findOnSearchPath(const std::string& name, const std::string& applicationFolder) {
+    if (name.empty() || name.find_first_of("\\/:") != std::string::npos) return {};
+    for (const std::string& folder : {applicationFolder, systemFolder(), windowsFolder()}) {
+        if (folder.empty()) continue;
+        const std::string candidate = folder + name;
+        if (access(hostPath(candidate).c_str(), X_OK) == 0) return candidate;
     }
     return {};
 }

@@ -24,4 +24,9 @@ int runProgramAndWait(const ProgramStart& start);
 // The host path of a program: mapped Windows paths, or a bare name looked up on PATH.
 std::string programHostPath(const std::string& program);
 
+// The Windows path of a program found by its bare name ("notepad.exe") as Windows searches:
+// the calling application's folder (when given), the system folder, then the Windows folder
+// of the emulated installation; "" when in none.
+std::string findOnSearchPath(const std::string& name, const std::string& applicationFolder = "");
+
 }  // namespace platform

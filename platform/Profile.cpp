@@ -59,6 +59,10 @@ std::string firstCharacters(const std::string& text, std::size_t count) {
 
 bool hasLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
 
+// A text as the file will hold it: characters without a Windows-1252 code, and malformed
+// UTF-8, become "?", as the system's own conversion makes them.
+std::string asStored(const std::string& text) { return ansiToUtf8(utf8ToAnsiLossy(text)); }
+
 }  // namespace
 
 std::string profileHostPath(const std::string& fileName) {
@@ -98,25 +102,28 @@ unsigned GetPrivateProfileInt(const std::string& section, const std::string& key
 bool WritePrivateProfileString(const std::string& section, const std::optional<std::string>& key,
                                const std::optional<std::string>& value, const std::string& fileName) {
     const std::string path = profileHostPath(fileName);
-    if (path.empty() || !IniDocument::isStorableSection(section)) return false;
-    // A line break would split the entry and corrupt the lines after it.
-    if (key && !IniDocument::isStorableKey(*key)) return false;
-    if (value && hasLineBreak(*value)) return false;
+    // The checks run on the texts as they will stand in the file. A line break would split
+    // the entry and corrupt the lines after it. A section name must be stored exactly: one
+    // with "?" in place of a character would never be read back by its name.
+    if (path.empty() || !utf8ToAnsi(section) || !IniDocument::isStorableSection(section)) return false;
+    const auto storedKey = key ? std::optional<std::string>(asStored(*key)) : std::nullopt;
+    const auto storedValue = value ? std::optional<std::string>(asStored(*value)) : std::nullopt;
+    if (storedKey && !IniDocument::isStorableKey(*storedKey)) return false;
+    if (storedValue && hasLineBreak(*storedValue)) return false;
 
     return updateLockedFile(
         path,
         [&](const std::optional<std::string>& current) -> std::optional<std::string> {
-            const bool removing = !key || !value;
+            const bool removing = !storedKey || !storedValue;
             if (!current && removing) return std::nullopt;  // nothing to remove, no file to make
             IniDocument document = IniDocument::parse(current ? ansiToUtf8(*current) : std::string());
-            if (!key) {
+            if (!storedKey) {
                 if (!document.removeSection(section)) return std::nullopt;
-            } else if (!value) {
-                if (!document.removeKey(section, *key)) return std::nullopt;
+            } else if (!storedValue) {
+                if (!document.removeKey(section, *storedKey)) return std::nullopt;
             } else {
-                document.setValue(section, *key, *value);
+                document.setValue(section, *storedKey, *storedValue);
             }
-            // Characters without a Windows-1252 code become "?", as the system's own conversion makes them.
             return utf8ToAnsiLossy(document.text());
         },
         newFileMode(path));

@@ -10,6 +10,9 @@
 #include <fstream>
 #include <sstream>
 
+#include <csignal>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -162,6 +165,27 @@ TEST_F(ProfileTest, LineBreaksAndBadKeysAreRefusedAndLoseNothing) {
     EXPECT_EQ(bytesOf(windowsFile("Vellumo.ini")), before);
 }
 
+TEST_F(ProfileTest, MalformedUtf8NeverBreaksALine) {
+    // Overlong forms of CR and LF are no characters: they are stored as "?", in one line.
+    const std::string forged = "x\xC0\x8D\xC0\x8A[evil]\xC0\x8D\xC0\x8Apwd=1";
+    ASSERT_TRUE(WritePrivateProfileString("S", "a", forged, "Vellumo.ini"));
+    ASSERT_TRUE(WritePrivateProfileString("S", "k\xE0\x80\x8A[evil]", "v", "Vellumo.ini"));
+    EXPECT_EQ(bytesOf(windowsFile("Vellumo.ini")), "[S]\r\na=x????[evil]????pwd=1\r\nk???[evil]=v\r\n");
+    EXPECT_EQ(profileSectionNames("Vellumo.ini"), (std::vector<std::string>{"S"}));
+    EXPECT_EQ(read("S", "a"), "x????[evil]????pwd=1");
+}
+
+TEST_F(ProfileTest, SectionNamesTheFileCannotHoldAreRefused) {
+    ASSERT_TRUE(WritePrivateProfileString("Übung €", "a", "1", "Vellumo.ini"));
+    EXPECT_EQ(read("Übung €", "a"), "1");
+    const std::string before = bytesOf(windowsFile("Vellumo.ini"));
+    for (const char* section : {"Ωmega", "Erdős", "\xC0\x8D\xC0\x8A[evil]", "S\xED\xA0\x80"}) {
+        EXPECT_FALSE(WritePrivateProfileString(section, "a", "1", "Vellumo.ini")) << section;
+        EXPECT_FALSE(WritePrivateProfileString(section, std::nullopt, std::nullopt, "Vellumo.ini")) << section;
+    }
+    EXPECT_EQ(bytesOf(windowsFile("Vellumo.ini")), before);
+}
+
 TEST_F(ProfileTest, IntReadsLeadingDigits) {
     writeBytes(windowsFile("Vellumo.ini"), "[S]\r\nbatch=12abc\r\nempty=\r\nword=yes\r\nq=\" 7\"\r\n");
     EXPECT_EQ(GetPrivateProfileInt("S", "batch", 5, "Vellumo.ini"), 12u);
@@ -197,6 +221,52 @@ TEST_F(ProfileTest, LockedFileCreatesFoldersAndLeavesNoTemporaryFiles) {
     for (const auto& entry : fs::directory_iterator(root_ + "/a/b")) names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"data.txt"}));  // no temporary file, no lock file beside it
+}
+
+namespace {
+std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+}  // namespace
+
+TEST_F(ProfileTest, TheNextWriterRemovesCopiesLeftByAKilledWriter) {
+    const std::string file = "C:\\Settings\\Vellumo.ini", folder = root_ + "/drive_c/Settings";
+    ASSERT_TRUE(WritePrivateProfileString("S", "a", "1", file));
+    const std::string before = bytesOf(folder + "/Vellumo.ini");
+    // A writer dies in the middle of writing its copy: past its file size limit the kernel
+    // kills it with SIGXFSZ, at a point as abrupt as a kill -9.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit small{4096, 4096}, noCore{0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        ::signal(SIGXFSZ, SIG_DFL);
+        WritePrivateProfileString("S", "big", std::string(60000, 'x'), file);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    const auto left = namesIn(folder);
+    ASSERT_EQ(left.size(), 2u);  // the file and the killed writer's copy
+    EXPECT_EQ(left[0].rfind(".Vellumo.ini.", 0), 0u);
+    EXPECT_EQ(bytesOf(folder + "/Vellumo.ini"), before);
+
+    // Copies of other files or of another kind are not the writer's own and stay.
+    const std::vector<std::string> others{".Vellumo.ini.abc12", ".Vellumo.ini.abc1234", ".mv.ini.Ab12Cd",
+                                          "Vellumo.ini.Ab12Cd", ".Vellumo.ini.Ab12Cd.part", ".Vellumo.ini.Ab-2Cd"};
+    for (const auto& name : others) writeBytes(folder + "/" + name, "keep");
+    writeBytes(folder + "/.Vellumo.ini.Zz9Yy8", "stale");
+    ASSERT_TRUE(WritePrivateProfileString("S", "b", "2", file));
+    std::vector<std::string> expected = others;
+    expected.push_back("Vellumo.ini");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(namesIn(folder), expected);
+    EXPECT_EQ(bytesOf(folder + "/Vellumo.ini"), "[S]\r\na=1\r\nb=2\r\n");
 }
 
 TEST_F(ProfileTest, TwoProcessesWritingAtOnceLoseNoKeys) {

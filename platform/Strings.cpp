@@ -1,5 +1,6 @@
 #include "Strings.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -29,7 +30,7 @@ std::string mapCase(const std::string& text, Fold fold) {
         const auto b = static_cast<unsigned char>(text[i]);
         if (b < 0x80) {
             out += static_cast<char>(fold(b));
-        } else if ((b == 0xC3) && i + 1 < text.size()) {
+        } else if (b == 0xC3 && i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
             const char32_t cp = 0xC0 | (static_cast<unsigned char>(text[i + 1]) & 0x3F);
             const char32_t mapped = fold(cp);
             out += static_cast<char>(0xC0 | (mapped >> 6));
@@ -42,6 +43,24 @@ std::string mapCase(const std::string& text, Fold fold) {
     return out;
 }
 
+// The digits of a "&H" or "&O" number as Val reads them: up to four hex (six octal) digits
+// make a 16-bit Integer, more make a 32-bit Long, both signed, so "&HFFFF" is -1 and
+// "&HFFFFFFFF" too. Where Basic would stop with an overflow (more than 32 bits) the value
+// wraps to its low 32 bits, as the other conversions of the settings readers do.
+double radixValue(const std::string& text, std::size_t i, unsigned base) {
+    std::uint32_t low = 0;  // unsigned: the wrap is defined
+    std::size_t digits = 0;
+    for (; i < text.size(); ++i, ++digits) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const unsigned d = std::isdigit(c) ? c - '0' : std::isxdigit(c) ? std::toupper(c) - 'A' + 10 : 99;
+        if (d >= base) break;
+        low = low * base + d;
+    }
+    const std::size_t integerDigits = base == 16 ? 4 : 6;
+    if (digits <= integerDigits && low <= 0xFFFF) return static_cast<std::int16_t>(static_cast<std::uint16_t>(low));
+    return static_cast<std::int32_t>(low);
+}
+
 }  // namespace
 
 std::string lowerCase(const std::string& text) { return mapCase(text, foldLower); }
@@ -52,6 +71,9 @@ int compareNoCase(const std::string& a, const std::string& b) {
 }
 bool equalsNoCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && compareNoCase(a, b) == 0;
+}
+bool hasLineBreakOrNul(const std::string& text) {
+    return text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
 }
 bool startsWithNoCase(const std::string& text, const std::string& prefix) {
     return text.size() >= prefix.size() && equalsNoCase(text.substr(0, prefix.size()), prefix);
@@ -115,19 +137,7 @@ double val(const std::string& text) {
     skipBlanks();
     if (i + 1 < text.size() && text[i] == '&') {
         const char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i + 1])));
-        const int base = kind == 'H' ? 16 : kind == 'O' ? 8 : 0;
-        if (base) {
-            long long value = 0;
-            for (i += 2; i < text.size(); ++i) {
-                const int d = std::isxdigit(static_cast<unsigned char>(text[i]))
-                                  ? (std::isdigit(static_cast<unsigned char>(text[i])) ? text[i] - '0'
-                                                                                        : std::toupper(text[i]) - 'A' + 10)
-                                  : 99;
-                if (d >= base) break;
-                value = value * base + d;
-            }
-            return static_cast<double>(value);
-        }
+        if (kind == 'H' || kind == 'O') return radixValue(text, i + 2, kind == 'H' ? 16 : 8);
     }
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) digits += text[i++];
     bool point = false, exponent = false;

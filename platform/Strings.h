@@ -20,6 +20,9 @@ std::string trimRight(const std::string& text);
 std::string trim(const std::string& text);
 // The text up to its first NUL character.
 std::string cutAtNul(const std::string& text);
+// True when the text holds CR, LF or NUL, which would split or cut a line of a command or
+// a script written from it.
+bool hasLineBreakOrNul(const std::string& text);
 
 // 1-based position of what in text from start, 0 when absent; optionally without case.
 std::size_t inStr(std::size_t start, const std::string& text, const std::string& what, bool noCase = false);
@@ -29,7 +32,8 @@ std::string replaceAll(const std::string& text, const std::string& what, const s
 std::vector<std::string> split(const std::string& text, const std::string& separator);
 
 // Numeric value of a text as Val does it: leading blanks skipped, digits read as far as they go,
-// blanks inside the number ignored, "&H" and "&O" prefixes understood, 0 when nothing is a number.
+// blanks inside the number ignored, "&H" and "&O" prefixes understood as signed 16- or 32-bit
+// numbers ("&HFFFF" is -1; more than 32 bits wrap), 0 when nothing is a number.
 double val(const std::string& text);
 // Integer value of a text with Val's reading, truncated toward zero and clamped to 64 bits.
 std::int64_t valInt(const std::string& text);

@@ -15,6 +15,27 @@ TEST(Strings, ValReadsLikeBasic) {
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(val(c.text), c.value) << c.text;
 }
 
+TEST(Strings, ValReadsHexAndOctalAsSignedIntegers) {
+    struct Case {
+        const char* text;
+        double value;
+    } cases[] = {{"&HFFFF", -1},         {"&H7FFF", 32767},          {"&H8000", -32768},
+                 {"&H08000", 32768},     {"&H10000", 65536},         {"&HFFFFFFFF", -1},
+                 {"&H7FFFFFFF", 2147483647}, {"&H80000000", -2147483648.0},
+                 {"&HFFFFFFFFFFFFFFFF", -1}, {"&H123456789ABCDEF0", -1698898192},
+                 {"&H1234567890ABCDEF1234", -839970252},
+                 {"&O177777", -1},       {"&O777777", 262143},       {"&O37777777777", -1},
+                 {"&h1fz", 31},          {"&H", 0}};
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(val(c.text), c.value) << c.text;
+}
+
+TEST(Strings, CaseFoldingLeavesMalformedBytesAlone) {
+    // A lead byte without its continuation is not a letter and takes nothing with it.
+    EXPECT_EQ(lowerCase("A\xC3.HTM"), "a\xC3.htm");
+    EXPECT_EQ(upperCase("\xC3\xA9\xC3"), "\xC3\x89\xC3");
+    EXPECT_FALSE(equalsNoCase("\xC3" "A", "\xC3\xA1"));
+}
+
 TEST(Strings, TrimsCaseAndSearch) {
     EXPECT_EQ(trim("  a b  "), "a b");
     EXPECT_EQ(trim("   "), "");

@@ -8,6 +8,7 @@ packages=(
   libcurl4-openssl-dev libssh-dev libgtest-dev
   python3 python3-pyftpdlib python3-asyncssh
   curl openssh-client xvfb xauth xsltproc
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -15,3 +15,4 @@ VELLUMO_BUILD=$sanitized "$top/scripts/build.sh" -DVELLUMO_SANITIZE=ON
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 ctest --test-dir "$sanitized" --output-on-failure -j"$(nproc)" --timeout 900
+"$top/scripts/fuzz.sh" 30

@@ -124,7 +124,10 @@ void frmDir::cmdNewDir_Click() {
 }
 
 void frmDir::cmdOK_Click() {
-    WriteSetting(moduleState().currentSubject, "lldir", withBackslash(Dir1->path().toStdString()));
+    // Remembered per stored subject; a site typed into the wizard has none.
+    const std::string& subject = moduleState().currentSubject;
+    if (!subject.empty() && moduleState().typedSite.empty())
+        WriteSetting(subject, "lldir", withBackslash(Dir1->path().toStdString()));
     hide();
 }
 

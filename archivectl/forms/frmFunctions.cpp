@@ -11,6 +11,7 @@
 #include "ArchivePages.h"
 #include "ListHelpers.h"
 #include "ModuleState.h"
+#include "RemoteTreeSupport.h"
 #include "SettingsStore.h"
 
 #include "Environment.h"
@@ -32,6 +33,7 @@
 #include "cFTP.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QEvent>
@@ -134,6 +136,19 @@ std::string keyForm(const std::string& name) {
     return year;
 }
 
+std::string RunProblemReport(const RemoteTreeRun& run) {
+    std::string text = "Not everything was done.";
+    if (run.connectionLost) text += "\r\nThe connection to the server was lost; the run stopped there.";
+    if (!run.passedOver.empty()) {
+        text += "\r\n" + std::to_string(run.passedOver.size()) +
+                " file(s) or folder(s) were passed over and left where they were:";
+        constexpr std::size_t kNamesShown = 10;
+        for (std::size_t i = 0; i < run.passedOver.size() && i < kNamesShown; ++i) text += "\r\n" + run.passedOver[i];
+        if (run.passedOver.size() > kNamesShown) text += "\r\n...";
+    }
+    return text;
+}
+
 std::string SlideShowAddress(const std::string& siteAddress, const std::string& localFolder) {
     const std::string shown = platform::replaceAll(afterLastBackslash(localFolder), "_", " ");
     const std::string folder = platform::replaceAll(shown, " ", "_");
@@ -207,6 +222,9 @@ void frmFunctions::buildControls() {
         placeTwips(*fields[i], 1260, 300 + 390 * i, 3960, 315);
     }
     txtPswd->setEchoMode(QLineEdit::Password);
+    chkSecure = new QCheckBox("S&ecure FTP", FrFTPInfo);
+    chkSecure->setObjectName("chkSecure");
+    placeTwips(chkSecure, 1260, 1230, 3000, 255);
 
     lblDir = new QLabel("Subject:", this);
     lblDir->setObjectName("lblDir");
@@ -286,6 +304,7 @@ void frmFunctions::connectHandlers() {
 void frmFunctions::formLoad() {
     try {
         showStep(0);
+        moduleState().typedSite.clear();
         if (!moduleState().ftpSession) moduleState().ftpSession = std::make_shared<ftpclient::cFTP>();
         moduleState().ftpSession->CloseConnection();
     } catch (const platform::RuntimeError& e) {
@@ -302,6 +321,11 @@ void frmFunctions::showEvent(QShowEvent* event) {
 
 bool frmFunctions::queryUnload(UnloadMode mode) {
     if (mode == UnloadMode::FromControlMenu) moduleState().cancelFlag = true;
+    // A running click still uses the form: it goes once the run has stopped.
+    if (mode == UnloadMode::FromControlMenu && clickDepth_ > 0) {
+        closeAfterRun_ = true;
+        return false;
+    }
     return true;
 }
 
@@ -309,6 +333,7 @@ bool frmFunctions::formUnload() {
     wizardState().wizardStage = 0;
     Timer1->setEnabled(false);
     forgetDisplay();
+    moduleState().typedSite.clear();  // other callers connect to their subjects' sites
     try {
         const auto ftp = moduleState().ftpSession;
         if (ftp && !ftp->GetFTPDirectory().empty()) ftp->CloseConnection();
@@ -320,10 +345,18 @@ bool frmFunctions::formUnload() {
 
 void frmFunctions::cmdCancel_Click() {
     moduleState().cancelFlag = true;
+    if (clickDepth_ > 0) {  // the run stops after the file in hand; the form goes after it
+        closeAfterRun_ = true;
+        return;
+    }
     if (wizardState().busyFlag) {
         wizardState().busyFlag = false;
         return;
     }
+    closeNow();
+}
+
+void frmFunctions::closeNow() {
     try {
         if (moduleState().ftpSession) moduleState().ftpSession->CloseConnection();
         unload();
@@ -693,6 +726,15 @@ void frmFunctions::pointersBusy() {
 // --- OK: step navigation and the run ---------------------------------------------------
 
 void frmFunctions::cmdOK_Click() {
+    ++clickDepth_;
+    struct ClickEnd {
+        frmFunctions* form;
+        ~ClickEnd() {
+            if (--form->clickDepth_ > 0 || !form->closeAfterRun_) return;
+            form->closeAfterRun_ = false;
+            form->closeNow();
+        }
+    } end{this};
     ModuleState& state = moduleState();
     WizardState& wizard = wizardState();
     state.cancelFlag = false;
@@ -770,7 +812,9 @@ bool frmFunctions::navigate() {
         if (chosen.empty()) return false;  // nothing chosen: the page stays
         state.courseName = chosen;
         state.currentSubject = chosen;
-        LoadCourseSettings(chosen, siteFields_);
+        state.typedSite.clear();
+        // Without the stored login ("Data missing") there is nothing to connect with.
+        if (!LoadCourseSettings(chosen, siteFields_)) return false;
         showConnectionDialog();
         if (state.connectFailed) {
             unload();
@@ -812,9 +856,16 @@ bool frmFunctions::navigate() {
             return false;
         }
         if (!txtURL->text().isEmpty() && !txtUserid->text().isEmpty() && !txtPswd->text().isEmpty()) {
-            state.ftpHost = text(txtURL);
+            // A site of its own: exactly what was typed, nothing of a stored subject.
+            state.typedSite = text(txtURL);
+            state.ftpHost = state.typedSite;
             state.ftpUser = text(txtUserid);
             state.ftpPassword = text(txtPswd);
+            state.secureFtp = chkSecure->isChecked();
+            state.courseName.clear();
+            state.currentSubject.clear();
+            state.archName.clear();
+            state.currentArchive.clear();
             showConnectionDialog();
             if (state.connectFailed) {
                 unload();
@@ -859,7 +910,10 @@ bool frmFunctions::navigate() {
 
     if (state.archName.empty() && state.courseName.empty()) {
         if (!txtUserid->text().isEmpty() && !session()->GetFTPDirectory().empty() && wizard.wizardStage == 4) {
+            // The run follows on this click: it gets the same checks as one started on page 1.
+            if (!entryChecks()) return false;
             wizard.wizardStage = 1;
+            if (state.maintOperation != 1 && state.secureFtp) wizard.busyFlag = true;
         } else {
             showStep(4);
             return false;
@@ -902,6 +956,7 @@ void frmFunctions::runOperation() {
     }
     const std::string listed = session()->GetFTPDirectory();
     session()->SetTransferBinary();
+    remoteTreeRun().reset();
     if (state.maintOperation == 2) {
         copyUp(listed);
         return;
@@ -923,18 +978,30 @@ void frmFunctions::runItems(const std::string& listedFolder, const std::string& 
             goOn = copyDownItem(itemPath, item, joinPath(text(lblODir), item, '\\'), level);
         }
         if (!goOn) return;
+        if (remoteTreeRun().connectionLost) break;  // the connection message has been shown
     }
     endOfRun();
     runContinues_ = true;
 }
 
 bool frmFunctions::reconnectAndEnter(const std::string& folder) {
-    const std::shared_ptr<ftpclient::cFTP> ftp = session();
-    if (ftp->GetFTPDirectory().empty()) {
-        showConnectionDialog();
-        session()->SetFTPDirectory(folder);
-    }
+    if (session()->GetFTPDirectory().empty() && !remotetree::reconnect()) return false;
     return session()->SetFTPDirectory(folder);
+}
+
+// VL is gone from the server: the session is connected, cannot enter remoteRoot and the
+// folder above it lists no "VL". A lost connection or a refused folder says nothing of the
+// kind.
+bool frmFunctions::siteGoneFromServer() {
+    const ModuleState& state = moduleState();
+    if (remoteTreeRun().connectionLost || !state.typedSite.empty()) return false;
+    if (session()->GetFTPDirectory().empty() && !remotetree::reconnect()) return false;
+    if (session()->SetFTPDirectory(state.remoteRoot)) return false;
+    const std::string above = parentFolder(state.remoteRoot);
+    if (above.empty() || !session()->SetFTPDirectory(above)) return false;
+    const auto entries = remotetree::listFolder(above);
+    return entries && std::none_of(entries->begin(), entries->end(),
+                                   [](const remotetree::RemoteEntry& entry) { return entry.name == "VL"; });
 }
 
 bool frmFunctions::copyDownItem(const std::string& itemPath, const std::string& itemText,
@@ -948,7 +1015,8 @@ bool frmFunctions::copyDownItem(const std::string& itemPath, const std::string& 
     wizardState().runFinished = true;
     platform::doEvents();
     if (state.cancelFlag) return false;
-    if (!state.moveFlag) return true;
+    if (!state.moveFlag || remoteTreeRun().connectionLost) return true;
+    const bool storedSite = state.typedSite.empty();
 
     // The worker's delete pass after a move keeps every file that has no copy on the PC.
     auto removeCopied = [&](const std::string& removeLevel) {
@@ -958,12 +1026,13 @@ bool frmFunctions::copyDownItem(const std::string& itemPath, const std::string& 
     };
     if (level == "M") {
         if (reconnectAndEnter(itemPath)) removeCopied("M");
-        RebuildArchive(itemText, state.currentArchive, state.currentSubject);
+        if (storedSite && !remoteTreeRun().connectionLost)
+            RebuildArchive(itemText, state.currentArchive, state.currentSubject);
     } else if (level == "A" || level == "C") {
         setRunButtons(false);
         if (reconnectAndEnter(itemPath)) {
             removeCopied(level);
-        } else if (level == "A") {
+        } else if (level == "A" && !remoteTreeRun().connectionLost) {
             const std::string parent = parentFolder(itemPath);
             if (!session()->SetFTPDirectory(parent)) {
                 session()->SetFTPDirectory(parentFolder(parent));
@@ -975,23 +1044,18 @@ bool frmFunctions::copyDownItem(const std::string& itemPath, const std::string& 
             pointersDefault();
             return false;
         }
-        if (level == "A") RemoveDirEntry(itemText, state.currentSubject);
-        else RemoveCourseEntry(itemText);
+        if (storedSite && !remoteTreeRun().connectionLost) {
+            if (level == "A") RemoveDirEntry(itemText, state.currentSubject);
+            else RemoveCourseEntry(itemText);
+        }
         showBarFull();
     } else {
         if (reconnectAndEnter(state.remoteRoot)) {
             pointersBusy();
             MoveOrDeleteRemote(itemPath, localPath, "fd", "");
-            if (session()->GetFTPDirectory().empty()) {
-                showConnectionDialog();
-                session()->SetFTPDirectory(state.remoteRoot);
-            }
-        }
-        if (session()->GetFTPDirectory() != state.remoteRoot) {
-            pointersDefault();
-            eraseOffer();
         }
         pointersDefault();
+        if (siteGoneFromServer()) eraseOffer();
     }
     return true;
 }
@@ -1007,17 +1071,17 @@ bool frmFunctions::deleteItem(const std::string& listedFolder, const std::string
     for (int pass = 0; pass < 3; ++pass) {
         setText(lblFile, itemPath);
         MoveOrDeleteRemote(itemPath, "", "fr", level);
-        const bool stillThere = session()->SetFTPDirectory(itemPath);
-        if (!stillThere || state.cancelFlag) break;
+        if (state.cancelFlag || remoteTreeRun().connectionLost) break;
+        if (!session()->SetFTPDirectory(itemPath)) break;
     }
     platform::doEvents();
     pointersDefault();
     wizardState().runFinished = true;
     if (state.cancelFlag) return false;
+    if (remoteTreeRun().connectionLost) return true;
 
     if (level.empty()) {
-        reconnectAndEnter(state.remoteRoot);
-        if (session()->GetFTPDirectory() != state.remoteRoot) eraseOffer();
+        if (siteGoneFromServer()) eraseOffer();
     } else if (level == "C") {
         const std::string check = joinPath(listedFolder, itemText, '/');
         reconnectAndEnter(check);
@@ -1048,7 +1112,11 @@ void frmFunctions::endOfRun() {
     wizardState().busyFlag = false;
     const char* title = state.moveFlag ? "Move Down Status" : state.maintOperation == 1 ? "Delete Status"
                                                                                       : "Copy Down Status";
-    platform::MsgBox("Done.", platform::vbInformation, title);
+    const RemoteTreeRun& run = remoteTreeRun();
+    if (run.anyProblem())
+        platform::MsgBox(RunProblemReport(run), platform::vbExclamation, title);
+    else
+        platform::MsgBox("Done.", platform::vbInformation, title);
 }
 
 void frmFunctions::copyUp(std::string listedFolder) {
@@ -1104,6 +1172,8 @@ void frmFunctions::copyUp(std::string listedFolder) {
     lblSize->clear();
     setRunButtons(true);
     QApplication::beep();
+    if (remoteTreeRun().anyProblem())
+        platform::MsgBox(RunProblemReport(remoteTreeRun()), platform::vbExclamation, "Copy Up Status");
     if (!wizard.slideShowFlag) {
         platform::ui::Forms::get<frmRem>().showModal();
         platform::ui::Forms::unload<frmRem>();

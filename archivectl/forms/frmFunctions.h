@@ -15,6 +15,7 @@
 #include <initializer_list>
 #include <string>
 
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -51,6 +52,10 @@ WizardState& wizardState();
 // another word, "" without a separator.
 std::string keyForm(const std::string& name);
 
+// The closing text of a run that did not do everything it was asked: what stopped it and what
+// it passed over.
+std::string RunProblemReport(const RemoteTreeRun& run);
+
 // The slide-show address of a folder copied up as a subject, and its mail link.
 std::string SlideShowAddress(const std::string& siteAddress, const std::string& localFolder);
 std::string SlideShowMailLink(const std::string& address, const std::string& localFolder);
@@ -78,6 +83,7 @@ public:
     QLineEdit* txtURL;
     QLineEdit* txtUserid;
     QLineEdit* txtPswd;
+    QCheckBox* chkSecure;  // the new site is reached over secure FTP
     QListWidget* lsDir;
     QLabel* lblDir;
     platform::ui::ListView* lv1;
@@ -166,7 +172,9 @@ private:
     void stageFixUp();
     void tail();
     bool reconnectAndEnter(const std::string& folder);
+    bool siteGoneFromServer();
     void eraseOffer();
+    void closeNow();
     void slideShowOffer();
     void setRunButtons(bool enabled);
     void pointersDefault();
@@ -175,6 +183,8 @@ private:
 
     FieldValidation* validation_;
     bool runContinues_ = false;  // the run reached its end; the tail follows
+    int clickDepth_ = 0;         // cmdOK_Click is running (it yields to the message loop)
+    bool closeAfterRun_ = false; // Cancel or the close box was pressed meanwhile
 
     CreateFormFields siteFields_;  // the stored subject's settings that LoadCourseSettings fills
 };

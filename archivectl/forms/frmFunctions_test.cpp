@@ -19,6 +19,7 @@
 #include "TestServers.h"
 
 #include "Dispatch.h"
+#include "Environment.h"
 #include "FolderList.h"
 #include "FormTimer.h"
 #include "Forms.h"
@@ -48,6 +49,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 
 namespace fs = std::filesystem;
 using archivectl::frmFunctions;
@@ -562,4 +564,208 @@ TEST_F(WizardTest, FtpDetailsAreCheckedAndCancelDuringABusyRunOnlyClearsTheMark)
     EXPECT_TRUE(Forms::isLoaded<frmFunctions>());
     wizard.cmdCancel->click();
     EXPECT_FALSE(Forms::isLoaded<frmFunctions>());
+}
+
+namespace {
+
+// Every file below a folder, by its path relative to the folder, with its content.
+std::map<std::string, std::string> filesBelow(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    if (!fs::exists(folder)) return files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).generic_string()] = testsupport::readFile(entry.path());
+    return files;
+}
+
+// A maintenance run that must lose nothing: each file of the listed folder before the run is
+// afterwards on the server, on the PC below the output folder, or both, with its content.
+void expectNothingLost(const std::map<std::string, std::string>& before, const fs::path& server, const fs::path& pc) {
+    const auto onServer = filesBelow(server);
+    const auto onPc = filesBelow(pc);
+    for (const auto& [path, content] : before) {
+        const auto s = onServer.find(path);
+        const auto p = onPc.find(path);
+        const bool kept = (s != onServer.end() && s->second == content) || (p != onPc.end() && p->second == content);
+        EXPECT_TRUE(kept) << path;
+    }
+}
+
+}  // namespace
+
+// One archive-level or site-level run per row over the same awkward archive: a file directly in
+// the archive folder, a zero-byte file, two names that differ only in case, and an archive
+// that the settings never listed beside the last listed one.
+TEST_F(WizardTest, RunsLoseNothingAndTheSettingsKeepWhatIsStillOnTheServer) {
+    struct Case {
+        const char* name;
+        QAction* VellumoFtpFace::*entry;
+        QRadioButton* frmFunctions::*level;
+        bool clash;                   // Notes.txt and notes.txt in a month folder
+        const char* item;             // the item checked
+        bool archiveGone;             // fall_term has left the server
+        bool subjectStays;            // MATH_101 still on the server (extra_term holds it)
+        bool eraseOffered;
+        const char* closingStart;     // the closing box's text begins so
+    } cases[] = {
+        {"copy down archive", &VellumoFtpFace::mnuCopy, &frmFunctions::op3, true, "fall_term", false, true, false,
+         "Not everything was done."},
+        {"move down archive", &VellumoFtpFace::mnuMoveDown, &frmFunctions::op3, false, "fall_term", true, true, false,
+         "Done."},
+        {"move down archive with a clash", &VellumoFtpFace::mnuMoveDown, &frmFunctions::op3, true, "fall_term", false,
+         true, false, "Not everything was done."},
+        {"delete archive", &VellumoFtpFace::mnuDelDir, &frmFunctions::op3, false, "fall_term", true, true, false,
+         "Done."},
+        {"move down site", &VellumoFtpFace::mnuMoveDown, &frmFunctions::op1, false, "VL", true, false, true, "Done."},
+        {"move down site with a clash", &VellumoFtpFace::mnuMoveDown, &frmFunctions::op1, true, "VL", false, true,
+         false, "Not everything was done."},
+    };
+    createArchive();
+    const fs::path settings = platform::hostPath(platform::windowsFolder() + "Vellumo.ini");
+    const std::string settingsBefore = testsupport::readFile(settings);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(vl());
+        fs::remove_all(platform::hostPath("C:\\out"));
+        for (const char* month : {"November_2006", "January_2007"}) fs::create_directories(archive() / month);
+        { std::ofstream(settings, std::ios::binary) << settingsBefore; }
+        std::ofstream(archive() / "index.htm") << "<index>";
+        std::ofstream(archive() / "November_2006" / "blank.txt");
+        std::ofstream(archive() / "November_2006" / "sheet.pdf") << "%PDF";
+        if (c.clash) {
+            std::ofstream(archive() / "January_2007" / "Notes.txt") << "upper";
+            std::ofstream(archive() / "January_2007" / "notes.txt") << "lower";
+        }
+        std::ofstream(vl() / "MATH_101" / "index.htm") << "<menu>";
+        fs::create_directories(vl() / "MATH_101" / "extra_term");
+        std::ofstream(vl() / "MATH_101" / "extra_term" / "kept.txt") << "kept";
+        const bool siteLevel = c.level == &frmFunctions::op1;
+        // The item's own files; the subject's menu page is rebuilt on purpose.
+        const fs::path listed = siteLevel ? vl() : archive();
+        const fs::path pc = platform::hostPath(siteLevel ? "C:\\out\\VL" : "C:\\out\\fall_term");
+        const auto before = filesBelow(listed);
+        (*dialogs)->clear();
+        (*dialogs)->answer(platform::vbNo);  // an erase offer keeps the settings file
+
+        withWizard(c.entry, [&](frmFunctions& wizard) {
+            chooseStoredSubject(wizard, wizard.*c.level);
+            const int index = indexOf(wizard, c.item);
+            ASSERT_GT(index, 0);
+            wizard.lv1->setChecked(index, true);
+            if (moduleState().maintOperation != 1) browseTo(wizard, "C:\\out");
+            wizard.cmdOK->click();
+            const std::vector<vellumo::test::RecordedBox> boxes = (*dialogs)->boxes();
+            ASSERT_FALSE(boxes.empty());
+            EXPECT_EQ(boxes.back().prompt.rfind(c.closingStart, 0), 0u) << boxes.back().prompt;
+            const bool offered = std::any_of(boxes.begin(), boxes.end(), [](const auto& box) {
+                return box.title == "Erase Vellumo Configuration Info";
+            });
+            EXPECT_EQ(offered, c.eraseOffered);
+        });
+        if (moduleState().maintOperation == 0) expectNothingLost(before, listed, pc);
+        EXPECT_EQ(fs::exists(archive()), !c.archiveGone);
+        EXPECT_EQ(fs::exists(vl() / "MATH_101"), c.subjectStays);
+        if (!siteLevel) EXPECT_TRUE(fs::exists(vl() / "MATH_101" / "extra_term" / "kept.txt"));
+        ASSERT_TRUE(fs::exists(settings));
+        if (fs::exists(vl() / "MATH_101")) {
+            EXPECT_EQ(ReadSetting("Vellumo", "course0"), "MATH_101");
+        }
+        if (fs::exists(archive())) {
+            EXPECT_GE(archivectl::FindDirIndex("MATH_101", "fall_term"), 0);
+        }
+        if (moduleState().maintOperation == 0)
+            EXPECT_EQ(testsupport::readFile(fs::path(platform::hostPath("C:\\out")) / c.item /
+                                            (siteLevel ? "MATH_101/fall_term/November_2006/blank.txt"
+                                                       : "November_2006/blank.txt")),
+                      "");
+    }
+}
+
+TEST_F(WizardTest, CancelAndTheCloseBoxDuringARunStopItAndCloseTheFormAfterIt) {
+    createArchive();
+    for (int i = 0; i < 4; ++i) std::ofstream(archive() / "November_2006" / ("f" + std::to_string(i) + ".txt")) << i;
+    struct Case {
+        const char* name;
+        QAction* VellumoFtpFace::*entry;
+        bool closeBox;
+    } cases[] = {{"copy down, Cancel", &VellumoFtpFace::mnuCopy, false},
+                 {"move down, close box", &VellumoFtpFace::mnuMoveDown, true},
+                 {"delete, Cancel", &VellumoFtpFace::mnuDelDir, false},
+                 {"delete, close box", &VellumoFtpFace::mnuDelDir, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto before = filesBelow(vl() / "MATH_101");
+        withWizard(c.entry, [&](frmFunctions& wizard) {
+            chooseStoredSubject(wizard, wizard.op3);
+            wizard.lv1->setChecked(indexOf(wizard, "fall_term"), true);
+            if (moduleState().maintOperation != 1) browseTo(wizard, "C:\\out");
+            // Pressed at the run's first turn of the message loop, inside a transfer.
+            QTimer::singleShot(0, &wizard, [&wizard, close = c.closeBox] {
+                if (close) wizard.close();
+                else wizard.cmdCancel->click();
+                EXPECT_TRUE(Forms::isLoaded<frmFunctions>());  // still running
+            });
+            wizard.cmdOK->click();
+            EXPECT_FALSE(Forms::isLoaded<frmFunctions>());  // gone once the run ended
+        });
+        if (moduleState().maintOperation != 1) expectNothingLost(before, vl() / "MATH_101", platform::hostPath("C:\\out"));
+        fs::create_directories(archive() / "November_2006");
+        for (int i = 0; i < 4; ++i)
+            std::ofstream(archive() / "November_2006" / ("f" + std::to_string(i) + ".txt")) << i;
+    }
+}
+
+TEST_F(WizardTest, TheNewLoginWorksOnTheTypedServerOnlyAndLeavesTheSettingsAlone) {
+    createArchive();
+    const fs::path settings = platform::hostPath(platform::windowsFolder() + "Vellumo.ini");
+    const std::string settingsBefore = testsupport::readFile(settings);
+    const auto firstServer = filesBelow(site);
+    archivectl::archiveLibraryContext().confirmHostKeyHook = [](const std::string&, const std::string&) {
+        return true;
+    };
+    for (const bool secure : {false, true}) {
+        SCOPED_TRACE(secure ? "secure" : "plain");
+        const fs::path other = fs::path(root()) / (secure ? "other-sftp" : "other-ftp");
+        fs::create_directories(other / "VL" / "ART");
+        std::ofstream(other / "VL" / "ART" / "a.txt") << "art";
+        auto second = TestServer::start(secure ? TestServer::Kind::Sftp : TestServer::Kind::Ftp, other.string(), {},
+                                        (fs::path(root()) / "hostkey").string());
+        moduleState().currentSubject = "MATH_101";  // a stored subject chosen before
+        withWizard(&VellumoFtpFace::mnuCopy, [&](frmFunctions& wizard) {
+            wizard.op2->setChecked(true);
+            wizard.cmdOK->click();
+            ASSERT_EQ(wizardState().wizardStage, 5);
+            wizard.lsDir->setCurrentRow(0);  // "<New>"
+            wizard.cmdOK->click();
+            ASSERT_EQ(wizardState().wizardStage, 4);
+            wizard.txtURL->setText(QString::fromStdString(second->host() + ":" + std::to_string(second->port())));
+            wizard.txtUserid->setText(QString::fromStdString(second->user()));
+            wizard.txtPswd->setText(QString::fromStdString(second->password()));
+            wizard.chkSecure->setChecked(secure);
+            wizard.cmdOK->click();
+            ASSERT_EQ(items(wizard), std::vector<std::string>{"ART"});  // the typed server's subjects
+            EXPECT_EQ(moduleState().ftpSession->secure(), secure);
+            wizard.lv1->setChecked(1, true);
+            browseTo(wizard, "C:\\fromnew");
+            wizard.cmdOK->click();
+            EXPECT_EQ((*dialogs)->last().prompt, "Done.");
+        });
+        EXPECT_EQ(testsupport::readFile(platform::hostPath("C:\\fromnew\\ART\\a.txt")), "art");
+        EXPECT_TRUE(moduleState().typedSite.empty());  // other callers use their subjects' sites again
+    }
+    EXPECT_EQ(filesBelow(site), firstServer);
+    EXPECT_EQ(testsupport::readFile(settings), settingsBefore);
+}
+
+TEST_F(WizardTest, DataMissingConnectsNowhere) {
+    createArchive();
+    archivectl::WriteSetting("MATH_101", "ftpSite", "");
+    withWizard(&VellumoFtpFace::mnuCopy, [&](frmFunctions& wizard) {
+        wizard.op2->setChecked(true);
+        wizard.cmdOK->click();
+        wizard.lsDir->setCurrentRow(1);
+        wizard.cmdOK->click();
+        EXPECT_EQ((*dialogs)->last().title, "Data missing");
+        EXPECT_EQ(wizardState().wizardStage, 5);
+        EXPECT_TRUE(moduleState().ftpSession->GetFTPDirectory().empty());
+    });
 }

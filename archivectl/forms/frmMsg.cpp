@@ -12,6 +12,7 @@
 #include "Screen.h"
 #include "Strings.h"
 #include "Twips.h"
+#include "LoginFolder.h"
 #include "cFTP.h"
 
 #include <QLabel>
@@ -130,8 +131,9 @@ void frmMsg::Connect() {
     }
     Image1->setVisible(state.secureFtp);
 
-    std::string site;
-    if (!state.currentSubject.empty()) site = storedSiteText(state.currentSubject, key);
+    // A site typed into the maintenance wizard is used exactly as typed.
+    std::string site = state.typedSite;
+    if (site.empty() && !state.currentSubject.empty()) site = storedSiteText(state.currentSubject, key);
     if (site.empty()) site = state.ftpHost;
 
     const SiteSplit split = SplitSiteText(site);
@@ -157,7 +159,7 @@ void frmMsg::Connect() {
             return;
         }
         state.ftpHome = session->GetFTPDirectory();
-        if (root.rfind(state.ftpHome, 0) != 0) root = collapseSlashes(state.ftpHome + root);
+        root = ftpclient::PathUnderLogin(state.ftpHome, root);
         state.remoteRoot = root;
         state.connectFailed = false;
 

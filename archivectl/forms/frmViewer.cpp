@@ -13,6 +13,7 @@
 
 #include "FileSystemObject.h"
 #include "Process.h"
+#include "MessageBox.h"
 #include "Strings.h"
 
 #include <QApplication>
@@ -318,13 +319,19 @@ void frmViewer::showArchivePage() {
     const std::string subject = cbSubject->currentText().toStdString();
     const std::string archive = cbArchive->currentText().toStdString();
     const std::string webAddress = selectedSubjectUrl();
+    // The Website field is optional: such a subject has no published pages to show, which is
+    // no failure of the viewer.
+    if (platform::trim(webAddress).empty()) {
+        platform::MsgBox("The subject " + subject + " has no web address, so its pages cannot be shown.\r\n"
+                         "Enter its Website in Create to publish it.",
+                         platform::vbInformation, "Viewer");
+        return;
+    }
     if (chkpopup->isChecked()) {
         if (!startBrowser(updateXmlAddress(webAddress, subject, archive)))
             throw PageFailure("the browser program could not be started");
         return;
     }
-    // Without a stored web address the page address would name no site at all.
-    if (platform::trim(webAddress).empty()) throw PageFailure("the subject has no web address");
     wb1->navigate2(QString::fromStdString(updatePageAddress(webAddress, subject, archive)));
 }
 

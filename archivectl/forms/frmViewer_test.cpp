@@ -239,20 +239,38 @@ TEST_F(ViewerTest, AFailureWithAHostCallsItsCallBack) {
 }
 
 TEST_F(ViewerTest, AFailureWithoutAHostSwitchesToTheBrowserProgramForGood) {
-    // A subject without a web address: its page cannot be shown in the embedded browser.
+    twoSubjects("http://school.example.org/web");
+    frmViewer& viewer = openUpdateMode();
+    viewer.chkpopup->setChecked(true);
+    moduleState().browserPath = "C:\\program files\\internet explorer\\iexplore.exe";  // not there
+    viewer.cbArchive_Click();
+    EXPECT_TRUE(viewer.chkpopup->isChecked());
+    EXPECT_EQ(archivectl::ReadSetting("Vellumo", "popup"), "1");
+}
+
+TEST_F(ViewerTest, ASubjectWithoutWebAddressSaysSoAndTheProgramGoesOn) {
     setting("Vellumo", "numClasses", "1");
     setting("Vellumo", "course0", "ART");
     setting("ART", "numDirs", "1");
     setting("ART", "dir0", "sketches");
-    const std::string record = fakeBrowser();
+    auto host = std::make_shared<RecordingHost>();
+    moduleState().hostObject = host;
+    vellumo::test::ScopedScriptedDialogs dialogs;
     frmViewer& viewer = openUpdateMode();
-    ASSERT_FALSE(viewer.chkpopup->isChecked());
-
-    viewer.cbArchive_Click();
-    EXPECT_TRUE(viewer.chkpopup->isChecked());
-    EXPECT_EQ(archivectl::ReadSetting("Vellumo", "popup"), "1");
-    ASSERT_TRUE(waitFor([&] { return !readFile(record).empty(); }, 5000));
-    EXPECT_EQ(readFile(record), "/VL/ART/sketches/update.xml\n");
+    for (bool popup : {false, true}) {
+        viewer.chkpopup->setChecked(popup);
+        dialogs->clear();
+        viewer.cbArchive_Click();
+        EXPECT_EQ(host->calls, 0);
+        ASSERT_EQ(dialogs->boxes().size(), 1u);
+        EXPECT_EQ(dialogs->last().prompt,
+                  "The subject ART has no web address, so its pages cannot be shown.\r\n"
+                  "Enter its Website in Create to publish it.");
+        EXPECT_EQ(dialogs->last().style, platform::vbInformation);
+        EXPECT_EQ(dialogs->last().title, "Viewer");
+        EXPECT_EQ(viewer.chkpopup->isChecked(), popup);
+    }
+    EXPECT_TRUE(platform::ui::Forms::isLoaded<frmViewer>());
 }
 
 TEST_F(ViewerTest, TheLockShowsForASubjectWhoseSecureValueIsNotZero) {

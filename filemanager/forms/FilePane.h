@@ -94,7 +94,7 @@ public:
 protected:
     // The pane's own actions behind the buttons.
     virtual void copyFiles() = 0;
-    virtual void renamefile() {}
+    virtual bool renamefile() = 0;
     virtual void deleteChecked() = 0;
     virtual void exitPane() = 0;
     virtual void viewOther() = 0;

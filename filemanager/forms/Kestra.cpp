@@ -158,6 +158,7 @@ platform::Dispatch* Kestra::Create() { return new Kestra(); }
 void* Kestra::queryInterface(const std::string& interfaceId) {
     if (interfaceId == platform::kIObjectSafety) return static_cast<platform::ObjectSafety*>(&safety_);
     if (interfaceId == platform::ui::kControlFace) return static_cast<platform::ui::ControlFace*>(this);
+    if (interfaceId == platform::kControlEvents) return static_cast<platform::ControlEvents*>(this);
     return DispatchObject::queryInterface(interfaceId);
 }
 
@@ -165,6 +166,11 @@ void Kestra::rdir(const std::string& New_dir) {
     // Any "..", not only a whole segment: the control never leaves its site tree.
     if (New_dir.find("..") != std::string::npos) {
         controlMessage("Illegal Directory!\r\nCannot use '..' and relative directories.");
+        return;
+    }
+    // A line break would end the folder early in every command and script built from it.
+    if (platform::hasLineBreakOrNul(New_dir)) {
+        controlMessage("Illegal Directory!\r\nCannot use line breaks in directories.");
         return;
     }
     rdir_ = New_dir;
@@ -267,7 +273,12 @@ long Kestra::loadfunc(const platform::ObjectRef& f) { return ftpclient::loadfunc
 
 void Kestra::RaiseEvent(const std::string& name) {
     events_.push_back(name);
-    if (eventSink) eventSink(name);
+    // The sink may drop itself (a page that navigates away); a copy runs.
+    if (Sink sink = eventSink_) sink(name);
+}
+
+std::vector<std::string> Kestra::eventNames() const {
+    return {"clickBrowse", "clickUpload", "clickDnload", "clickUpdate"};
 }
 
 void Kestra::UserControl_Initialize() {

@@ -8,6 +8,7 @@
 #include "HostKeyQuestion.h"
 #include "ScriptingSupport.h"
 
+#include "ControlEvents.h"
 #include "ControlFace.h"
 #include "Dispatch.h"
 
@@ -65,7 +66,7 @@ private:
     Kestra& control_;
 };
 
-class Kestra : public platform::DispatchObject, public platform::ui::ControlFace {
+class Kestra : public platform::DispatchObject, public platform::ui::ControlFace, public platform::ControlEvents {
 public:
     // Runs the library's start-up once, then UserControl_Initialize and
     // UserControl_InitProperties (a new instance); a host with stored properties calls
@@ -129,9 +130,13 @@ public:
     const std::vector<std::string>& changedProperties() const { return changed_; }
     // Events raised, in order (clickBrowse, clickUpload, clickDnload).
     const std::vector<std::string>& raisedEvents() const { return events_; }
+    // Records the event and hands it to the container's sink.
     void RaiseEvent(const std::string& name);
-    // Called for every raised event (the container's event sink).
-    std::function<void(const std::string& name)> eventSink;
+
+    // The event interface: clickBrowse, clickUpload, clickDnload and clickUpdate (declared,
+    // never raised).
+    std::vector<std::string> eventNames() const override;
+    void adviseEvents(Sink sink) override { eventSink_ = std::move(sink); }
 
     KestraFace* faceWidget() const { return face_; }
     QWidget* face() override { return face_; }
@@ -151,6 +156,7 @@ private:
     bool userMode_ = true;
     std::vector<std::string> changed_;
     std::vector<std::string> events_;
+    Sink eventSink_;
     ftpclient::ControlSafety safety_;
     QPointer<KestraFace> face_;
     bool terminated_ = false;

@@ -9,22 +9,30 @@
 #include "frmLogin.h"
 #include "frmServer.h"
 #include "frmServerUp.h"
+#include "frmSpace.h"
 
 #include "ProgramFolderFixture.h"
 #include "ScriptedDialogs.h"
 #include "TestServers.h"
 
 #include "CryptClient.h"
+#include "SecureFtpLibrary.h"
+#include "test/WaitFor.h"
 #include "DriveList.h"
+#include "FileList.h"
 #include "FolderList.h"
 #include "Forms.h"
 #include "PathMapper.h"
 #include "cFTP.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QCheckBox>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -132,6 +140,27 @@ protected:
         return *control;
     }
 
+    static fs::path programFile(const std::string& name) {
+        return fs::path(platform::hostPath(archivectl::test::kProgramFolder)) / name;
+    }
+    // The batch scripts the control left in the program folder.
+    static std::vector<fs::path> batchScripts() {
+        std::vector<fs::path> scripts;
+        for (const auto& entry : fs::directory_iterator(programFile("")))
+            if (entry.path().extension() == ".tmp") scripts.push_back(entry.path());
+        return scripts;
+    }
+    // Records the secure server's host key, as the libraries do once the teacher confirmed it.
+    void trustServer() {
+        char reply[256] = {};
+        ASSERT_EQ(sftp::FtpConnect(server->user().c_str(), server->password().c_str(), address().c_str(), reply,
+                                   sizeof reply, [] { return std::int32_t{1}; },
+                                   [](const char*, const char*) { return 1; }),
+                  1)
+            << reply;
+        sftp::FtpExit();
+    }
+
     fs::path site, remote;
     std::unique_ptr<testsupport::TestServer> server;
     std::shared_ptr<Kestra> control;
@@ -212,7 +241,35 @@ TEST_F(KestraButtonsTest, AFailedTransferIsReportedAndLeavesTheIndexAlone) {
     EXPECT_EQ(readFile(site / "VL" / "MATH" / "grade9" / "index.htm"), "old page");
 }
 
-TEST_F(KestraButtonsTest, ASecureBatchSubjectHandsTheFileToTheBatchProgramWithoutConnecting) {
+TEST_F(KestraButtonsTest, ASecureBatchSubjectHandsTheFileToTheBatchProgramWhichUploadsIt) {
+    // The secure server over the same site tree, its key known as after the teacher confirmed it.
+    server = testsupport::TestServer::start(testsupport::TestServer::Kind::Sftp, site.string(), {},
+                                            (fs::path(root()) / "host_key").string());
+    trustServer();
+    storeSubject(true, true);
+    // The batch program installed in the program folder.
+    fs::create_symlink(fs::path(archivectl::test::binFolder()) / "mvsftp", programFile("mvsftp"));
+    Kestra& kestra = newControl(kRdir, "C:\\docs\\notes.doc");
+    vellumo::test::ScopedScriptedDialogs dialogs;
+    kestra.cmdUpload_Click();
+    ASSERT_EQ(dialogs->boxes().size(), 1u);
+    EXPECT_EQ(dialogs->last().title, "Batch Secure Ftp");
+    EXPECT_EQ(dialogs->last().prompt, "Batch Secure Ftp website update has been launched.");
+    EXPECT_EQ(dialogs->last().style, platform::vbInformation);
+    // The control itself did not connect or ask for a login.
+    EXPECT_TRUE(moduleState().ftpSession->GetFTPDirectory().empty());
+    EXPECT_FALSE(platform::ui::Forms::isLoaded<filemanager::frmLogin>());
+
+    const std::vector<fs::path> scripts = batchScripts();
+    ASSERT_EQ(scripts.size(), 1u);
+    EXPECT_EQ(readFile(scripts.front()),
+              "cd \"VL/MATH/grade9/September_2006\"\r\nput -u \"C:\\\\docs\\\\notes.doc\"\r\n");
+    // The program runs on its own; the file arrives on the server.
+    EXPECT_TRUE(platform::ui::test::waitFor([&] { return readFile(remote / "notes.doc") == "the notes of the week"; },
+                                            60000));
+}
+
+TEST_F(KestraButtonsTest, WithoutTheBatchProgramTheUploadIsReportedAsNotLaunched) {
     startServer();
     storeSubject(true, true);
     Kestra& kestra = newControl(kRdir, "C:\\docs\\notes.doc");
@@ -220,16 +277,40 @@ TEST_F(KestraButtonsTest, ASecureBatchSubjectHandsTheFileToTheBatchProgramWithou
     kestra.cmdUpload_Click();
     ASSERT_EQ(dialogs->boxes().size(), 1u);
     EXPECT_EQ(dialogs->last().title, "Batch Secure Ftp");
-    EXPECT_EQ(dialogs->last().prompt, "Batch Secure Ftp website update has been launched.");
+    EXPECT_EQ(dialogs->last().prompt, "Batch Secure Ftp website update could not be launched.\r\n"
+                                      "File 'C:\\docs\\notes.doc' failed to upload.");
+    EXPECT_EQ(dialogs->last().style, platform::vbCritical);
     EXPECT_TRUE(moduleState().ftpSession->GetFTPDirectory().empty());
-    EXPECT_FALSE(platform::ui::Forms::isLoaded<filemanager::frmLogin>());
+    EXPECT_TRUE(batchScripts().empty());  // no program will read one
+}
 
-    std::vector<fs::path> scripts;
-    for (const auto& entry : fs::directory_iterator(platform::hostPath(archivectl::test::kProgramFolder)))
-        if (entry.path().extension() == ".tmp") scripts.push_back(entry.path());
-    ASSERT_EQ(scripts.size(), 1u);
-    EXPECT_EQ(readFile(scripts.front()),
-              "cd \"VL/MATH/grade9/September_2006\"\r\nput -u \"C:\\\\docs\\\\notes.doc\"\r\n");
+TEST_F(KestraButtonsTest, LineBreaksInTheFolderOrTheFileAreRefusedBeforeAnythingIsWrittenOrStarted) {
+    startServer();
+    storeSubject(true, true);
+    fs::create_symlink(fs::path(archivectl::test::binFolder()) / "mvsftp", programFile("mvsftp"));
+    // The folder never takes a line break.
+    Kestra& kestra = newControl(kRdir, "C:\\docs\\notes.doc");
+    for (const std::string rdir : {std::string(kRdir) + "\"\r\ndel \"index.htm", std::string(kRdir) + "\nx",
+                                   std::string(kRdir) + std::string(1, '\0') + "x"}) {
+        vellumo::test::ScopedScriptedDialogs dialogs;
+        kestra.rdir(rdir);
+        ASSERT_EQ(dialogs->boxes().size(), 1u);
+        EXPECT_EQ(dialogs->last().prompt, "Illegal Directory!\r\nCannot use line breaks in directories.");
+        EXPECT_EQ(kestra.rdir(), kRdir);
+    }
+    // A local file whose name holds one is not handed to the batch program.
+    const std::string name = "C:\\docs\\a\"\r\ndel \"index.htm";
+    writeFile(fs::path(platform::hostPath("C:\\docs")) / "a\"\r\ndel \"index.htm", "x");
+    kestra.faceWidget()->txFile->setText(QString::fromStdString(name));
+    ASSERT_EQ(kestra.text(), name);
+    vellumo::test::ScopedScriptedDialogs dialogs;
+    kestra.cmdUpload_Click();
+    ASSERT_EQ(dialogs->boxes().size(), 1u);
+    EXPECT_EQ(dialogs->last().title, "Batch Secure Ftp");
+    EXPECT_EQ(dialogs->last().prompt,
+              "A folder or file name holding a line break cannot be uploaded.\r\nNothing was sent to the website.");
+    EXPECT_TRUE(batchScripts().empty());
+    EXPECT_EQ(readFile(site / "VL" / "MATH" / "grade9" / "index.htm"), "old page");
 }
 
 TEST_F(KestraButtonsTest, DnDelRnWithAShortFolderSaysParameterErrorAndKeepsTheIndexRebuildOn) {
@@ -336,6 +417,112 @@ TEST_F(KestraButtonsTest, ACancelledLoginEndsThePressWithoutStoringOrConnecting)
     EXPECT_FALSE(fs::exists(remote / "notes.doc"));
 }
 
+// Bytes of every file below a folder of the server.
+std::int64_t treeSize(const fs::path& folder) {
+    std::int64_t total = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file()) total += static_cast<std::int64_t>(entry.file_size());
+    return total;
+}
+
+TEST_F(KestraButtonsTest, WebSpaceShowsWhatEachLevelTakesOnTheServer) {
+    writeFile(remote / "notes.doc", std::string(1000, 'n'));
+    writeFile(remote / "pictures" / "p.jpg", std::string(150000, 'p'));
+    writeFile(site / "VL" / "MATH" / "grade10" / "x.doc", std::string(3000, 'x'));
+    writeFile(site / "VL" / "ART" / "a.gif", std::string(500, 'a'));
+    writeFile(site / "top.htm", std::string(20, 't'));
+    startServer();
+    storeSubject();
+    Kestra& kestra = newControl(kRdir, "C:\\docs\\");
+    vellumo::test::ScopedScriptedDialogs dialogs;
+    std::vector<std::string> labels, captions;
+    whenShown<filemanager::frmSpace>([&](filemanager::frmSpace& report) {
+        for (QCheckBox* box : {report.chkSite, report.chkVL, report.chkCourse, report.chkArchive, report.chkMonth}) {
+            captions.push_back(box->text().toStdString());
+            box->setChecked(true);
+        }
+        report.cmdOK->click();
+        for (QLabel* label : {report.lblSite, report.lblVL, report.lblCourse, report.lblArchive, report.lblMonth})
+            labels.push_back(label->text().toStdString());
+        report.cmdCancel->click();
+    });
+    kestra.faceWidget()->mnuSpace->trigger();
+    EXPECT_TRUE(dialogs->boxes().empty()) << dialogs->last().prompt;
+    EXPECT_EQ(captions, (std::vector<std::string>{"&Site", "&Vellumo", "MATH", "grade9", "September_2006"}));
+    const std::vector<std::string> expected = {
+        filemanager::WebSpaceText(treeSize(site)), filemanager::WebSpaceText(treeSize(site / "VL")),
+        filemanager::WebSpaceText(treeSize(site / "VL" / "MATH")),
+        filemanager::WebSpaceText(treeSize(site / "VL" / "MATH" / "grade9")), filemanager::WebSpaceText(treeSize(remote))};
+    EXPECT_EQ(labels, expected);
+    EXPECT_EQ(labels.back(), "0.2 MB  ");
+    EXPECT_FALSE(platform::ui::Forms::isLoaded<filemanager::frmSpace>());
+    EXPECT_TRUE(moduleState().spaceStop);
+
+    // A folder the server does not have ends the report.
+    kestra.rdir("VL/MATH/grade9/May_2099");
+    std::string afterBadFolder;
+    whenShown<filemanager::frmSpace>([&](filemanager::frmSpace& report) {
+        report.chkMonth->setChecked(true);
+        report.cmdOK->click();
+    });
+    kestra.faceWidget()->mnuSpace->trigger();
+    ASSERT_FALSE(dialogs->boxes().empty());
+    EXPECT_EQ(dialogs->last().prompt, "Bad Directory.");
+    EXPECT_EQ(dialogs->last().title, "Error");
+    EXPECT_FALSE(platform::ui::Forms::isLoaded<filemanager::frmSpace>());
+}
+
+TEST(WebSpaceText, KilobytesBelowAHundredThousandBytesMegabytesFromThere) {
+    EXPECT_EQ(filemanager::WebSpaceText(99999), "100.0 KB  ");
+    EXPECT_EQ(filemanager::WebSpaceText(100000), "0.1 MB  ");
+    EXPECT_EQ(filemanager::WebSpaceText(0), "0.0 KB  ");
+    EXPECT_EQ(filemanager::WebSpaceText(5123456789.0), "5,123.5 MB  ");
+}
+
+TEST_F(KestraButtonsTest, AfterAResetALoginIsStoredOnlyOnceAFreshConnectionWithItSucceeded) {
+    startServer();
+    storeSubject();
+    Kestra& kestra = newControl(kRdir, "C:\\docs\\notes.doc");
+    vellumo::test::ScopedScriptedDialogs dialogs;
+    kestra.cmdUpload_Click();
+    ASSERT_EQ(readFile(remote / "notes.doc"), "the notes of the week");
+    fs::remove(remote / "notes.doc");
+    kestra.mnuReset_Click();
+    EXPECT_EQ(dialogs->last().prompt, "Login Data has been reset.");
+    // The connection made with the old login still stands.
+    ASSERT_FALSE(moduleState().ftpSession->GetFTPDirectory().empty());
+
+    auto typeLogin = [this](const std::string& password, bool* secureAtStart) {
+        whenShown<filemanager::frmLogin>([=, this](filemanager::frmLogin& login) {
+            *secureAtStart = login.chkSecure->isChecked();
+            login.txtSiteName->setText(QString::fromStdString(address()));
+            login.txtUserName->setText(QString::fromStdString(server->user()));
+            login.txtPassword->setText(QString::fromStdString(password));
+            login.cmdOK_Click();
+        });
+    };
+    bool secureAtStart = true;
+    typeLogin("wrong", &secureAtStart);
+    dialogs->clear();
+    kestra.cmdUpload_Click();
+    EXPECT_FALSE(secureAtStart);  // the subject's own choice
+    ASSERT_EQ(dialogs->boxes().size(), 1u);
+    EXPECT_EQ(dialogs->last().prompt, "Connection Failed.");
+    for (const char* key : {"ftpSite", "ftpUsid", "ftpPwd"}) EXPECT_EQ(filemanager::ReadIniValue("MATH", key), "") << key;
+    EXPECT_FALSE(fs::exists(remote / "notes.doc"));
+    EXPECT_FALSE(moduleState().loggedIn);
+
+    typeLogin(server->password(), &secureAtStart);
+    dialogs->clear();
+    kestra.cmdUpload_Click();
+    EXPECT_EQ(readFile(remote / "notes.doc"), "the notes of the week");
+    ASSERT_FALSE(dialogs->boxes().empty());
+    EXPECT_EQ(dialogs->last().title, "Upload File");
+    auto crypt = mvcrypt::createCMVCrypt();
+    EXPECT_EQ(crypt->DecryptText(filemanager::ReadIniValue("MATH", "ftpPwd"), filemanager::settingsKey()),
+              server->password());
+}
+
 class LocalBrowserTest : public KestraButtonsTest {
 protected:
     static void touch(const fs::path& file, const std::string& day) {
@@ -388,6 +575,30 @@ TEST_F(LocalBrowserTest, StartsInTheLastFolderAndListsNewestDayFirst) {
     browser.cmdOK_Click();
     EXPECT_EQ(browser.lblFile->text().toStdString(), "C:\\docs\\sub\\");
     EXPECT_EQ(moduleState().lastLocalDir, "C:\\docs\\sub\\");
+}
+
+TEST_F(LocalBrowserTest, SortsWithoutRegardToCaseAndPassesOverFilesThatCannotBeRead) {
+    const fs::path docs = platform::hostPath("C:\\docs");
+    fs::remove(docs / "notes.doc");
+    for (const char* name : {"B.doc", "a.doc", "c.doc", "gone.doc"}) touch(docs / name, "2006-09-01");
+    // Its Windows path, C:\docs\odd\name.doc, names a file in a folder odd that is not there.
+    writeFile(docs / "odd\\name.doc", "x");
+    filemanager::frmDir& browser = openAt("C:\\docs\\");
+    browser.show();
+    auto rows = [&] {
+        std::vector<std::string> texts;
+        for (int i = 0; i < browser.List2->count(); ++i) texts.push_back(browser.List2->item(i)->text().toStdString());
+        return texts;
+    };
+    // The teacher picks "*.*" in the filter box: the list is built again inside that handler.
+    emit browser.cbExt->activated(browser.cbExt->findText("*.*"));
+    EXPECT_EQ(rows(), (std::vector<std::string>{" gone.doc", " c.doc", " B.doc", " a.doc"}));
+    // A file that vanished after the folder was read is passed over as well.
+    fs::remove(docs / "gone.doc");
+    browser.loadFileList();
+    EXPECT_EQ(rows(), (std::vector<std::string>{" c.doc", " B.doc", " a.doc"}));
+    EXPECT_TRUE(browser.isVisible());
+    EXPECT_EQ(browser.File1->listCount(), 5);  // the folder's listing still holds both
 }
 
 TEST_F(LocalBrowserTest, TheCloseBoxGivesNoChoiceAndAsksForTheLoginAgain) {

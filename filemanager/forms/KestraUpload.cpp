@@ -55,14 +55,30 @@ void openLocalPane(ButtonPrologue& prologue, const std::string& path) {
 #endif
 }
 
+// The control does not learn how the program fares once it runs; that it could not be
+// started is said, not reported as a launch.
 void secureBatchUpload(ButtonPrologue& prologue, const std::string& path) {
     std::string scriptPath;
-    // The control does not learn how the program fares; a program that cannot be started
-    // ends up like one that failed later.
-    prologue.run([&] { LaunchSecureBatchUpload(path, scriptPath); });
+    BatchLaunch launched = BatchLaunch::NotStarted;
+    prologue.run([&] { launched = LaunchSecureBatchUpload(path, scriptPath); });
     prologue.defaultPointers();
-    platform::MsgBox("Batch Secure Ftp website update has been launched.", platform::vbInformation,
-                     "Batch Secure Ftp");
+    switch (launched) {
+    case BatchLaunch::Launched:
+        platform::MsgBox("Batch Secure Ftp website update has been launched.", platform::vbInformation,
+                         "Batch Secure Ftp");
+        break;
+    case BatchLaunch::BadName:
+        platform::MsgBox("A folder or file name holding a line break cannot be uploaded.\r\nNothing was sent to "
+                         "the website.",
+                         platform::vbCritical, "Batch Secure Ftp");
+        break;
+    case BatchLaunch::NotWritten:
+    case BatchLaunch::NotStarted:
+        platform::MsgBox("Batch Secure Ftp website update could not be launched.\r\nFile '" + path +
+                             "' failed to upload.",
+                         platform::vbCritical, "Batch Secure Ftp");
+        break;
+    }
 }
 
 }  // namespace

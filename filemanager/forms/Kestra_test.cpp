@@ -1,4 +1,6 @@
 #include "Kestra.h"
+#include "frmSpace.h"
+#include "frmLogin.h"
 
 #include "ModuleState.h"
 #include "ProgramFolderFixture.h"
@@ -6,6 +8,7 @@
 #include "BrowserWidget.h"
 #include "ClassRegistry.h"
 #include "ControlHost.h"
+#include "Forms.h"
 #include "MessageBox.h"
 #include "Profile.h"
 #include "ScriptedDialogs.h"
@@ -146,6 +149,17 @@ TEST_F(KestraTest, UpdatePageCreatesTheControlsByClassAndItsInitScriptSetsThem) 
     EXPECT_EQ(upload->toolTip(), "Upload file or files from directory shown in textbox");
     ASSERT_NE(face->findChild<QPushButton*>("cmdBrowse"), nullptr);
     EXPECT_EQ(face->findChild<QPushButton*>("cmdDnload")->text(), "&Dn Del Rn");
+
+    // The page's handler for a control event runs when the control raises it (the folder
+    // without archive and month ends the press right after the event).
+    EXPECT_EQ(evaluate(browser, "window.raised = []; function VLFtp1_clickUpload(){ raised.push(this.id); }"
+                                "document.getElementById('VLFtp1').attachEvent('clickUpdate', function(){});")
+                  .toBool(),
+              true);
+    evaluate(browser, "document.getElementById('VLFtp1').rdir = 'MATH'; 1");
+    browser.controlHost().face("VLFtp1")->findChild<QPushButton*>("cmdUpload")->click();
+    EXPECT_EQ(dialogs->last().title, "Parameter Error");
+    EXPECT_TRUE(waitFor([&] { return evaluate(browser, "raised.join()").toString() == "VLFtp1"; }));
     browser.controlHost().clear();
 }
 
@@ -336,7 +350,16 @@ TEST_F(KestraTest, FunctionMenuHasItsEntriesAndWebSpaceTakesTheControlsFolder) {
 
     control.rdir("VL/MATH/grade9/May_2007");
     moduleState().cancelFlag = true;
+    // Without a stored login the report asks for one first; the teacher cancels it.
+    QTimer cancelLogin;
+    QObject::connect(&cancelLogin, &QTimer::timeout, [&] {
+        if (!platform::ui::Forms::isLoaded<frmLogin>() || !platform::ui::Forms::get<frmLogin>().isVisible()) return;
+        cancelLogin.stop();
+        platform::ui::Forms::get<frmLogin>().cmdCancel_Click();
+    });
+    cancelLogin.start(10);
     control.mnuSpace_Click();
+    EXPECT_FALSE(platform::ui::Forms::isLoaded<frmSpace>());
     EXPECT_EQ(moduleState().rdirText, "VL/MATH/grade9/May_2007");
     EXPECT_TRUE(moduleState().spaceStop);
     EXPECT_FALSE(moduleState().cancelFlag);

@@ -3,13 +3,19 @@
 
 #include "LocalFolderListing.h"
 #include "ModuleState.h"
+#include "ConnectionCheck.h"
+#include "PathProcedures.h"
+#include "frmView.h"
+#include "OpenWithMenu.h"
 #include "SettingsReaders.h"
+#include "SlotGuard.h"
 
 #include "DriveList.h"
 #include "FileList.h"
 #include "FolderList.h"
 #include "MessageBox.h"
 #include "Screen.h"
+#include "Forms.h"
 #include "Strings.h"
 #include "Twips.h"
 #include "cFTP.h"
@@ -18,6 +24,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -57,6 +65,17 @@ QLabel* picture(QWidget* parent, const char* name, const char* glyph, const char
     placeTwips(label, left, 3000, 300, 300);
     return label;
 }
+
+// An entry of List1, which sorts its entries without regard to case (the same text in
+// another case follows in code order, so the order is always the same).
+class NoCaseItem : public QListWidgetItem {
+public:
+    explicit NoCaseItem(const QString& text) : QListWidgetItem(text) {}
+    bool operator<(const QListWidgetItem& other) const override {
+        const int noCase = platform::compareNoCase(text().toStdString(), other.text().toStdString());
+        return noCase != 0 ? noCase < 0 : text() < other.text();
+    }
+};
 
 std::string programDriveRoot() {
     const std::string& drive = moduleState().programDrive;
@@ -138,7 +157,21 @@ frmDir::frmDir() : Form("frmDir") {
     placeTwips(cmdOK, 4785, 3060, 1000, 375);
     placeTwips(cmdCancel, 5835, 3060, 1000, 375);
     setCancelButton(cmdCancel);
-    imgRen->installEventFilter(this);
+    mnuEdit = new QMenu("EditMenu", this);
+    mnuEdit->setObjectName("mnuEdit");
+    mnuExplorer = mnuEdit->addAction("View in Internet Explorer Browser");
+    mnunote = mnuEdit->addAction("Edit in Notepad");
+    mnuwpad = mnuEdit->addAction("Edit in Wordpad");
+    mnuWord = mnuEdit->addAction("Edit in Word");
+    mnuExplorer->setObjectName("mnuExplorer");
+    mnunote->setObjectName("mnunote");
+    mnuwpad->setObjectName("mnuwpad");
+    mnuWord->setObjectName("mnuWord");
+    ConnectOpenWithMenu(*mnuEdit, [this] {
+        QListWidgetItem* item = List2->currentItem();
+        return OpenWithFile{lblFile->text().toStdString(), item ? item->text().toStdString() : std::string()};
+    });
+    for (QLabel* image : {imgView, imgDel, imgRen, imgUp}) image->installEventFilter(this);
     cbExt->installEventFilter(this);
 
     Dir1->onChange([this] { Dir1_Change(); });
@@ -170,6 +203,7 @@ void frmDir::formLoad() {
     try {
         if (state.ftpSession) imglock->setVisible(state.ftpSession->secure());
         cbExt->setEditText("*.*");
+        ComputeProgramLocations();
         state.cancelFlag = false;
         if (!state.lastLocalDir.empty()) {
             if (state.lastLocalDir.size() < 3) state.lastLocalDir = programDriveRoot();
@@ -204,8 +238,13 @@ void frmDir::loadFileList() {
     const std::string folder = folderText();
     for (int i = 0; i < File1->listCount(); ++i) {
         const std::string name = text(File1->list(i));
-        const LocalFileEntry file = LocalFile(folder + name);
-        List1->addItem(QString::fromStdString(formatTime(file.modified, "%Y-%m-%d") + " " + name));
+        try {
+            const LocalFileEntry file = LocalFile(folder + name);
+            List1->addItem(new NoCaseItem(QString::fromStdString(formatTime(file.modified, "%Y-%m-%d") + " " + name)));
+        } catch (const std::exception&) {
+            // Gone since the folder was read, or a name that does not map back to the
+            // file (a "\" in it): the rest is listed.
+        }
     }
     List1->sortItems(Qt::AscendingOrder);
     // Newest day first; within a day the names descend.
@@ -302,14 +341,79 @@ bool frmDir::queryUnload(UnloadMode mode) {
 }
 
 bool frmDir::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == imgRen && event->type() == QEvent::MouseButtonPress) {
-        QListWidgetItem* item = List2->currentItem();
-        if (!item || platform::trimLeft(text(item->text())).empty())
-            platform::MsgBox("Cannot rename file.\r\nNo File was selected.", platform::vbCritical,
-                             "Error in Local File Rename");
-        return true;
+    if (event->type() == QEvent::MouseButtonPress) {
+        const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
+        auto* image = qobject_cast<QLabel*>(watched);
+        if (image && !image->isEnabled()) return true;
+        if (watched == imgView) {
+            if (button == Qt::LeftButton || button == Qt::RightButton) guardedSlot([this] { imgView_Click(); });
+            return true;
+        }
+        if (button == Qt::LeftButton) {
+            if (watched == imgRen) {
+                guardedSlot([this] { imgRen_Click(); });
+                return true;
+            }
+            if (watched == imgDel) {
+                guardedSlot([this] { imgDel_Click(); });
+                return true;
+            }
+            if (watched == imgUp) {
+                guardedSlot([this] { imgUp_Click(); });
+                return true;
+            }
+        }
     }
     return Form::eventFilter(watched, event);
+}
+
+std::string frmDir::selectedEntry() const {
+    QListWidgetItem* item = List2->currentItem();
+    return item ? platform::trimLeft(text(item->text())) : std::string();
+}
+
+void frmDir::imgRen_Click() {
+    if (selectedEntry().empty()) {
+        platform::MsgBox("Cannot rename file.\r\nNo File was selected.", platform::vbCritical,
+                         "Error in Local File Rename");
+        return;
+    }
+    ModuleState& state = moduleState();
+    if (!state.ftpSession || state.ftpSession->GetFTPDirectory().empty()) {
+        CheckConnection();
+        GotoArchiveDir();
+    }
+    renamefile();
+}
+
+void frmDir::imgView_Click() { mnuEdit->popup(QCursor::pos()); }
+
+bool frmDir::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) guardedSlot([this] { activateBrowser(); });
+    return Form::event(event);
+}
+
+void frmDir::activateBrowser() {
+    if (QLineEdit* edit = cbExt->lineEdit()) edit->setSelection(0, 0);
+    if (List2->isEnabled()) {
+        List2->setFocus();
+        List2->update();
+    }
+}
+
+void frmDir::mouseDoubleClickEvent(QMouseEvent* event) {
+    guardedSlot([this] { viewSelectedFile(); });
+    Form::mouseDoubleClickEvent(event);
+}
+
+void frmDir::viewSelectedFile() {
+    ModuleState& state = moduleState();
+    state.viewFile = folderText() + selectedEntry();
+    frmView& viewer = platform::ui::Forms::get<frmView>();
+    viewer.moveTwips(platform::ui::pixelsToTwips(x()) - 320, platform::ui::pixelsToTwips(y()) + 320);
+    viewer.setWidthTwips(widthTwips());
+    viewer.setHeightTwips(heightTwips());
+    viewer.showModal();
 }
 
 void frmDir::resizeEvent(QResizeEvent* event) {
@@ -347,6 +451,23 @@ void frmDir::resizeEvent(QResizeEvent* event) {
     platform::ui::placeTwips(lblSize, platform::ui::leftTwips(lblSize), detailTop + 40, platform::ui::widthTwips(lblSize), platform::ui::heightTwips(lblSize));
     for (QLabel* image : {imgView, imgDel, imgRen, imgUp})
         platform::ui::placeTwips(image, platform::ui::leftTwips(image), detailTop, platform::ui::widthTwips(image), platform::ui::heightTwips(image));
+}
+
+}  // namespace filemanager
+
+namespace filemanager {
+
+void showArchiveUpdate(frmDir& browser, bool updating) {
+    QLabel* label = browser.lblDate;
+    if (updating) {
+        label->setProperty("keptCaption", label->text());
+        platform::ui::setForeColor(label, 0x0000FF);
+        label->setText("UPDATING ARCHIVE...");
+        label->repaint();
+        return;
+    }
+    platform::ui::setForeColor(label, 0x000000);
+    label->setText(label->property("keptCaption").toString());
 }
 
 }  // namespace filemanager

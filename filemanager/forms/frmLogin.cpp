@@ -2,6 +2,7 @@
 #include "RuntimeErrorBox.h"
 #include "PanePictures.h"
 
+#include "ConnectionCheck.h"
 #include "ModuleState.h"
 #include "StoredLogin.h"
 
@@ -97,6 +98,8 @@ bool GetLogin() {
         dialog.txtSiteName->setText(QString::fromStdString(state.siteText));
         dialog.txtPassword->setText(QString::fromStdString(state.ftpPassword));
         dialog.txtUserName->setText(QString::fromStdString(state.ftpUser));
+        // A secure subject stays secure unless the teacher unticks the box.
+        dialog.chkSecure->setChecked(StoredSecureSwitch());
         dialog.showModal();
         if (state.loginCancelled) {
             state.loginCancelled = false;
@@ -109,18 +112,26 @@ bool GetLogin() {
         typed.txtUserName = dialog.txtUserName->text().toStdString();
         typed.txtPassword = dialog.txtPassword->text().toStdString();
         typed.chkSecure = dialog.chkSecure->isChecked();
+        // After a reset the standing connection says nothing about the typed login.
+        const bool checked = state.loginToBeChecked;
+        if (checked && !ConnectWithLogin(typed)) return false;
         try {
             StoreLogin(typed);
         } catch (const std::exception& failure) {
+            if (checked) state.ftpPassword.clear();
             platform::MsgBox(std::string("The login could not be stored.\r\n") + failure.what(), platform::vbCritical,
                              "Login");
             return false;
         }
-        dialog.txtSiteName->clear();
-        dialog.txtPassword->clear();
-        dialog.txtUserName->clear();
-        dialog.chkSecure->setChecked(false);
-        dialog.unload();
+        state.loginToBeChecked = false;
+        // The connection dialog may have run in between; the login dialog may be gone.
+        if (platform::ui::Forms::isLoaded<frmLogin>()) {
+            dialog.txtSiteName->clear();
+            dialog.txtPassword->clear();
+            dialog.txtUserName->clear();
+            dialog.chkSecure->setChecked(false);
+            dialog.unload();
+        }
     }
     ApplyLoginLimits();
     return true;

@@ -137,6 +137,19 @@ TEST_F(LoginTest, CancelAndTheCloseBoxStoreNothing) {
     EXPECT_EQ(moduleState().siteText, "");
 }
 
+TEST_F(LoginTest, TheDialogStartsWithTheSubjectsSecureChoice) {
+    for (const char* stored : {"1", "0"}) {
+        filemanager::WriteIniValue("MATH", "secure", encrypt(stored));
+        bool ticked = false;
+        whenLoginShows([&](frmLogin& dialog) {
+            ticked = dialog.chkSecure->isChecked();
+            dialog.cmdCancel->click();
+        });
+        EXPECT_FALSE(filemanager::GetLogin());
+        EXPECT_EQ(ticked, std::string(stored) == "1") << stored;
+    }
+}
+
 TEST_F(LoginTest, ALoginThatCannotBeEncryptedIsRefusedAndNothingIsStored) {
     filemanager::WriteIniValue("MATH", "ftpSite", "OLD");
     whenLoginShows([](frmLogin& dialog) {

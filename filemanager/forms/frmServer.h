@@ -30,6 +30,8 @@ public:
     void viewSelectedFile();
     // Each activation: the secure mark, and the place beside the local pane after a switch.
     void activatePane();
+    // Renames the selected file on the website, then offers the local copy the same name.
+    bool renamefile() override;
 
 protected:
     void formLoad() override;

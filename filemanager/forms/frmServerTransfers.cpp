@@ -133,7 +133,9 @@ void frmServer::copyDown() {
                 return;
             }
             ImgUpload->hide();
-            platform::MsgBox("File, '" + name + "', cannot be downloaded to the local PC!\nPlease verify the drive and directory are correct.",
+            platform::MsgBox("File, '" + name +
+                                 "', cannot be downloaded to the local PC!\r\nPlease verify the drive and directory are "
+                                 "correct.",
                              platform::vbCritical, kProgramTitle);
             if (running()) {
                 showHourglass(true);
@@ -166,6 +168,24 @@ void frmServer::deleteChecked() {
     ModuleState& state = moduleState();
     QPointer<frmServer> self(this);
     auto running = [&] { return self && Timer1->enabled(); };
+    // However the run ends, the archive index follows every file that went from the server.
+    bool deletedAny = false;
+    std::string failed;
+    auto refreshArchive = [&] {
+        if (!deletedAny || state.updateArchive <= 0) return;
+        deletedAny = false;
+        if (self) {
+            Toolbar1->setEnabled(false);
+            lvServer->setEnabled(false);
+            showArchiveWait(true);
+        }
+        UpdateArchiveIndex();
+        if (self) {
+            showArchiveWait(false);
+            Toolbar1->setEnabled(true);
+            lvServer->setEnabled(true);
+        }
+    };
     try {
         anchorToStart(state.rdirText);
         session().SetFTPDirectory(state.rdirText);
@@ -192,6 +212,7 @@ void frmServer::deleteChecked() {
                                      kProgramTitle);
                     state.cancelFlag = false;
                     if (self) RefreshList(state.paneFolder);
+                    refreshArchive();
                     return;
                 }
                 lbout->setText(QString::fromStdString(RemoteWorkText(state.rdirText, name)));
@@ -202,7 +223,11 @@ void frmServer::deleteChecked() {
                 lastResult = session().DeleteFTPFile(name);
                 if (lastResult || ++tries > kMaxRetries || state.cancelFlag) break;
             }
-            if (lastResult) continue;
+            if (lastResult) {
+                deletedAny = true;
+                continue;
+            }
+            failed += (failed.empty() ? "" : ", ") + name;
             showHourglass(false);
             platform::MsgBox("File '" + name + "', could not be deleted.  Please try again later.", platform::vbCritical,
                              kProgramTitle);
@@ -214,26 +239,24 @@ void frmServer::deleteChecked() {
         state.paneBusy = false;
         state.cancelFlag = false;
         showHourglass(false);
-        if (lastResult) {
+        // The list and the index follow the server once any file went, also when a later one
+        // could not go; the files that stayed are named.
+        if (deletedAny) {
             showHourglass(true);
             RefreshList(state.paneFolder);
+            refreshArchive();
             if (!self) return;
-            if (state.updateArchive > 0) {
-                Toolbar1->setEnabled(false);
-                lvServer->setEnabled(false);
-                showArchiveWait(true);
-                UpdateArchiveIndex();
-                if (!self) return;
-                showArchiveWait(false);
-                Toolbar1->setEnabled(true);
-                lvServer->setEnabled(true);
-            }
             showHourglass(false);
-            platform::MsgBox("Delete Operation is Complete!", platform::vbInformation, kProgramTitle);
+            platform::MsgBox(failed.empty()
+                                 ? std::string("Delete Operation is Complete!")
+                                 : "Delete Operation is Complete!\r\nThese files could not be deleted: " + failed,
+                             platform::vbInformation, kProgramTitle);
         }
         if (self) enableAllButtons();
     } catch (const std::exception&) {
         // Buttons, marker and paneBusy stay: the user leaves the pane with Exit.
+        showHourglass(false);
+        refreshArchive();
         showHourglass(false);
     }
 }

@@ -4,6 +4,7 @@
 #include "FileTypes.h"
 #include "LocalFolderListing.h"
 #include "ModuleState.h"
+#include "OpenWithMenu.h"
 #include "PaneFormat.h"
 #include "ScreenPointer.h"
 
@@ -17,7 +18,9 @@
 #include "cFTP.h"
 
 #include <QEvent>
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QRadioButton>
 
@@ -36,10 +39,23 @@ bool endsWith(const QString& text, const char* end) { return text.endsWith(QLati
 
 }  // namespace
 
-frmServerUp::frmServerUp() : FilePane("frmServerUp", Side::Local) {}
+frmServerUp::frmServerUp() : FilePane("frmServerUp", Side::Local) {
+    mnunote = mnuEdit->addAction("Edit in Notepad");
+    mnuwpad = mnuEdit->addAction("Edit in Wordpad");
+    mnuWord = mnuEdit->addAction("Edit in Word");
+    mnunote->setObjectName("mnunote");
+    mnuwpad->setObjectName("mnuwpad");
+    mnuWord->setObjectName("mnuWord");
+    ConnectOpenWithMenu(*mnuEdit, [this] {
+        const int selected = lvServer->selectedIndex();
+        return OpenWithFile{lblLocal->text().toStdString(),
+                            selected ? lvServer->text(selected).toStdString() : std::string()};
+    });
+}
 
 void frmServerUp::formLoad() {
     showSecureMark();
+    ComputeProgramLocations();
     ImgUpload->hide();
     setSizeColour(kNormalSizeColour);
     lblRemote->setText(QString::fromStdString(ServerLabelText(moduleState().rdirText)));
@@ -141,7 +157,7 @@ bool frmServerUp::RefreshList(const std::string& path) {
             platform::MsgBox("Sorry!  You do not have access to the data.", platform::vbCritical, kProgramTitle);
         } else {
             const std::string drive = state.programDrive.empty() ? fileManagerContext().programDrive() : state.programDrive;
-            platform::MsgBox("Invalid filename or directory.\nUse format '" + drive + ":\\' for drive and directory.",
+            platform::MsgBox("Invalid filename or directory.\r\nUse format '" + drive + ":\\' for drive and directory.",
                              platform::vbCritical, kProgramTitle);
         }
         if (self) computeSize();

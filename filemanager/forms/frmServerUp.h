@@ -14,6 +14,11 @@ public:
 
     frmServerUp();
 
+    // The open-with entries after the browser entry of mnuEdit.
+    QAction* mnunote;
+    QAction* mnuwpad;
+    QAction* mnuWord;
+
     // Lists the folder (a folder with its backslash, "*" or "*.*" after it) or the one named
     // file; then the remote pane lists its folder too. False after an error (shown).
     bool RefreshList(const std::string& path) override;
@@ -31,6 +36,8 @@ public:
     // Opens the remote pane on top of this pane.
     void viewServer();
     void activatePane();
+    // Renames the selected file on the PC, then offers the website's copy the same name.
+    bool renamefile() override;
 
 protected:
     void formLoad() override;

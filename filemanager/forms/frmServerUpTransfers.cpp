@@ -68,11 +68,29 @@ void frmServerUp::copyUp() {
     ModuleState& state = moduleState();
     QPointer<frmServerUp> self(this);
     auto running = [&] { return self && Timer1->enabled(); };
+    // However the run ends, the archive index follows every file that reached the server.
+    bool sentAny = false;
+    std::string failed;
+    auto refreshArchive = [&] {
+        if (!sentAny || state.updateArchive <= 0) return;
+        sentAny = false;
+        showHourglass(true);
+        if (self) {
+            setPaneEnabled(false);
+            showArchiveWait(true);
+        }
+        UpdateArchiveIndex();
+        if (self) {
+            showArchiveWait(false);
+            setPaneEnabled(true);
+        }
+        showHourglass(false);
+    };
     try {
         state.cancelFlag = false;
         state.updateArchive = 1;
         if (sizeColour_ == kOverCapacityColour) {
-            platform::MsgBox("You cannot upload this much data.\nYour limit is " + std::to_string(state.uploadCapacityMB) +
+            platform::MsgBox("You cannot upload this much data.\r\nYour limit is " + std::to_string(state.uploadCapacityMB) +
                                  " meg.",
                              platform::vbCritical, kProgramTitle);
             return;
@@ -101,6 +119,7 @@ void frmServerUp::copyUp() {
             for (int tries = 0;;) {
                 if (!running()) {
                     uploadCancelledBeforeAttempt(name);
+                    refreshArchive();
                     return;
                 }
                 lbout->setText(QString::fromStdString(localFolder + name));
@@ -112,6 +131,7 @@ void frmServerUp::copyUp() {
                     CheckConnection();
                     if (!self) {
                         uploadCancelledBeforeAttempt(name);
+                        refreshArchive();
                         return;
                     }
                     setRemoteFolder();
@@ -125,14 +145,18 @@ void frmServerUp::copyUp() {
                 }
                 if (lastResult || ++tries > kMaxRetries || state.cancelFlag) break;
             }
-            if (lastResult) continue;
+            if (lastResult) {
+                sentAny = true;
+                continue;
+            }
+            failed += (failed.empty() ? "" : ", ") + name;
             if (!running()) {
                 uploadCancelledAfterAttempts(name);
                 return;
             }
             ImgUpload->hide();
             showHourglass(false);
-            platform::MsgBox("File '" + name + "', cannot copy to the server at this time!\nPlease try again later.",
+            platform::MsgBox("File '" + name + "', cannot copy to the server at this time!\r\nPlease try again later.",
                              platform::vbCritical, kProgramTitle);
             if (running()) {
                 ImgUpload->show();
@@ -146,19 +170,14 @@ void frmServerUp::copyUp() {
         lbout->clear();
         if (met > 0) {
             restoreTypeIcons();
-            if ((lastResult || state.cancelFlag) && state.updateArchive > 0) {
-                showHourglass(true);
-                setPaneEnabled(false);
-                showArchiveWait(true);
-                UpdateArchiveIndex();
-                if (!self) return;
-                showArchiveWait(false);
-                showHourglass(false);
-                setPaneEnabled(true);
-            }
+            // Once any file arrived, also when a later one did not; the files that did not are named.
+            refreshArchive();
+            if (!self) return;
             platform::ui::Forms::unload<frmMsg>();
             showHourglass(false);
-            platform::MsgBox("Copy Operation is Complete!", platform::vbInformation, kProgramTitle);
+            platform::MsgBox(failed.empty() ? std::string("Copy Operation is Complete!")
+                                            : "Copy Operation is Complete!\r\nThese files could not be copied: " + failed,
+                             platform::vbInformation, kProgramTitle);
         }
         showHourglass(false);
         if (self) enableAllButtons();
@@ -170,6 +189,7 @@ void frmServerUp::copyUp() {
             ImgUpload->hide();
             Timer1->setEnabled(false);
         }
+        refreshArchive();
     }
 }
 

@@ -9,6 +9,7 @@
 #include "ScriptedDialogs.h"
 #include "Toolbar.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QTimer>
 
@@ -79,7 +80,7 @@ TEST_F(LocalPaneTest, OneNamedFileIsListedCheckedWithItsPlainSize) {
     ScopedScriptedDialogs dialogs;
     EXPECT_FALSE(pane.RefreshList("C:\\Docs\\*.txt"));
     ASSERT_EQ(dialogs->boxes().size(), 1u);
-    EXPECT_EQ(dialogs->last().prompt, "Invalid filename or directory.\nUse format 'C:\\' for drive and directory.");
+    EXPECT_EQ(dialogs->last().prompt, "Invalid filename or directory.\r\nUse format 'C:\\' for drive and directory.");
 }
 
 TEST_F(LocalPaneTest, TheCapacityColourWarnsAndCopyUpRefuses) {
@@ -90,7 +91,7 @@ TEST_F(LocalPaneTest, TheCapacityColourWarnsAndCopyUpRefuses) {
     ScopedScriptedDialogs dialogs;
     pane.copyUp();
     ASSERT_EQ(dialogs->boxes().size(), 1u);
-    EXPECT_EQ(dialogs->last().prompt, "You cannot upload this much data.\nYour limit is 2 meg.");
+    EXPECT_EQ(dialogs->last().prompt, "You cannot upload this much data.\r\nYour limit is 2 meg.");
     EXPECT_FALSE(fs::exists(remote / "report.doc"));
     moduleState().uploadCapacityMB = 3;
     pane.computeSize();
@@ -130,9 +131,9 @@ TEST_F(LocalPaneTest, AnUploadThatKeepsFailingIsReportedAndTheRunGoesOn) {
     const std::vector<std::string> prompts = dialogs->prompts();
     ASSERT_FALSE(prompts.empty());
     EXPECT_NE(std::find(prompts.begin(), prompts.end(),
-                        "File 'notes.txt', cannot copy to the server at this time!\nPlease try again later."),
+                        "File 'notes.txt', cannot copy to the server at this time!\r\nPlease try again later."),
               prompts.end());
-    EXPECT_EQ(prompts.back(), "Copy Operation is Complete!");
+    EXPECT_EQ(prompts.back(), "Copy Operation is Complete!\r\nThese files could not be copied: notes.txt");
     EXPECT_FALSE(fs::exists(remote / "notes.txt"));
     EXPECT_EQ(readFile(remote / "report.doc"), std::string(700000, 'r'));
     EXPECT_TRUE(pane.lvServer->checked(row(pane, "notes.txt")));
@@ -142,6 +143,34 @@ TEST_F(LocalPaneTest, AnUploadThatKeepsFailingIsReportedAndTheRunGoesOn) {
         EXPECT_TRUE(entry.path().filename() == "old.pdf" || entry.path().filename() == "report.doc" ||
                     entry.path().filename() == "page.htm" || entry.path().filename() == "pictures")
             << entry.path().filename();
+}
+
+TEST_F(LocalPaneTest, WhenTheLastFileFailsTheIndexStillListsTheFilesThatArrived) {
+    server.reset();
+    testsupport::FaultPlan faults;
+    faults.refusePath = "report";
+    startServer(faults);
+    prepareState();
+    frmServerUp& pane = Forms::get<frmServerUp>();
+    ASSERT_TRUE(pane.RefreshList("C:\\Docs\\"));
+    // By name, ascending: report.doc is the last row.
+    emit pane.lvServer->header()->sectionClicked(0);
+    emit pane.lvServer->header()->sectionClicked(0);
+    ASSERT_EQ(pane.lvServer->text(3), "report.doc");
+    pane.lvServer->setChecked(row(pane, "notes.txt"), true);
+    pane.lvServer->setChecked(row(pane, "report.doc"), true);
+    ScopedScriptedDialogs dialogs;
+    pane.copyUp();
+    const std::vector<std::string> prompts = dialogs->prompts();
+    ASSERT_EQ(prompts.size(), 2u) << dialogs->last().prompt;
+    EXPECT_EQ(prompts[0], "File 'report.doc', cannot copy to the server at this time!\r\nPlease try again later.");
+    EXPECT_EQ(prompts[1], "Copy Operation is Complete!\r\nThese files could not be copied: report.doc");
+    EXPECT_EQ(readFile(remote / "notes.txt"), "local notes");
+    EXPECT_FALSE(fs::exists(remote / "report.doc"));
+    const std::string index = readFile(site / "VL" / "MATH" / "grade9" / "index.htm");
+    EXPECT_NE(index.find("notes.txt"), std::string::npos);
+    EXPECT_NE(index.find("old.pdf"), std::string::npos);
+    EXPECT_EQ(index.find("report.doc"), std::string::npos);
 }
 
 TEST_F(LocalPaneTest, ViewLocalOpensTheLocalPaneOnTopWithoutCopyAndExitReturns) {

@@ -170,7 +170,7 @@ TEST_F(RemotePaneTest, AFailedDownloadKeepsTheLocalCopyWhole) {
     const std::vector<std::string> prompts = dialogs->prompts();
     ASSERT_EQ(prompts.size(), 2u) << (prompts.empty() ? "" : prompts.front());
     EXPECT_EQ(prompts[0],
-              "File, 'big.doc', cannot be downloaded to the local PC!\nPlease verify the drive and directory are correct.");
+              "File, 'big.doc', cannot be downloaded to the local PC!\r\nPlease verify the drive and directory are correct.");
     EXPECT_EQ(prompts[1], "Copy Operation is Complete!");
     EXPECT_EQ(readFile(localDocs / "big.doc"), "the good copy");
     EXPECT_EQ(readFile(localDocs / "notes.txt"), "lesson notes");
@@ -273,6 +273,7 @@ TEST_F(RemotePaneTest, AFileThatCannotBeDeletedIsReportedAndTheRestGoes) {
     faults.refusePath = "photo.jpg";
     startServer(faults);
     prepareState();
+    moduleState().updateArchive = 1;  // as the Dn Del Rn button leaves it
     frmServer& pane = openPane();
     // By name, ascending (the first click sorts descending): photo.jpg is the last row.
     emit pane.lvServer->header()->sectionClicked(0);
@@ -283,12 +284,20 @@ TEST_F(RemotePaneTest, AFileThatCannotBeDeletedIsReportedAndTheRestGoes) {
     ScopedScriptedDialogs dialogs;
     dialogs->answer(platform::vbYes);
     pane.deleteChecked();
-    // The last attempt failed: no list refresh, no archive update, no completion message.
-    ASSERT_EQ(dialogs->boxes().size(), 2u) << dialogs->prompts()[1] << " / " << dialogs->last().prompt;
-    EXPECT_EQ(dialogs->last().prompt, "File 'photo.jpg', could not be deleted.  Please try again later.");
+    // The last file failed, but one went: the list and the archive index follow the server,
+    // and the completion message names the file that stayed.
+    const std::vector<std::string> prompts = dialogs->prompts();
+    ASSERT_EQ(prompts.size(), 3u) << dialogs->last().prompt;
+    EXPECT_EQ(prompts[1], "File 'photo.jpg', could not be deleted.  Please try again later.");
+    EXPECT_EQ(prompts[2], "Delete Operation is Complete!\r\nThese files could not be deleted: photo.jpg");
     EXPECT_FALSE(fs::exists(remote / "notes.txt"));
     EXPECT_TRUE(fs::exists(remote / "photo.jpg"));
-    EXPECT_EQ(readFile(site / "VL" / "MATH" / "grade9" / "index.htm"), "old page");
+    const std::string index = readFile(site / "VL" / "MATH" / "grade9" / "index.htm");
+    EXPECT_EQ(index.find("notes.txt"), std::string::npos);
+    EXPECT_NE(index.find("photo.jpg"), std::string::npos);
+    EXPECT_NE(index.find("exam.pdf"), std::string::npos);
+    EXPECT_EQ(pane.lvServer->itemCount(), 2);
+    EXPECT_EQ(row(pane, "notes.txt"), 0);
     EXPECT_TRUE(pane.buttonEnabled(FilePane::kCopy));
 }
 

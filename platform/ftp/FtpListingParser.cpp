@@ -68,44 +68,60 @@ std::vector<Token> tokens(const std::string& line, std::size_t most) {
     return result;
 }
 
+struct DateRun {
+    std::size_t at = 0;  // token of the month
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+};
+
+// "month day time-or-year" at token i, after a number (the size): a day of 1 to 31, then
+// "hh:mm" (within the last six months) or a year of four digits.
+std::optional<DateRun> dateRunAt(const std::vector<Token>& parts, std::size_t i, std::time_t now) {
+    DateRun run{i, 0, monthNumber(parts[i].text)};
+    const std::string& day = parts[i + 1].text;
+    if (!run.month || !allDigits(parts[i - 1].text) || !allDigits(day) || day.size() > 2) return std::nullopt;
+    run.day = std::atoi(day.c_str());
+    if (run.day < 1 || run.day > 31) return std::nullopt;
+    const std::string& clock = parts[i + 2].text;
+    if (clock.size() == 5 && clock[2] == ':' && allDigits(clock.substr(0, 2)) && allDigits(clock.substr(3))) {
+        run.hour = std::atoi(clock.substr(0, 2).c_str());
+        run.minute = std::atoi(clock.substr(3, 2).c_str());
+        if (run.hour > 23 || run.minute > 59) return std::nullopt;
+        std::tm today{};
+        gmtime_r(&now, &today);
+        run.year = today.tm_year + 1900;
+        if (run.month > today.tm_mon + 1) --run.year;
+    } else if (clock.size() == 4 && allDigits(clock)) {
+        run.year = std::atoi(clock.c_str());
+    } else {
+        return std::nullopt;
+    }
+    return run;
+}
+
+// "-rw-r--r-- 1 owner group 600 Jan 02 2023 name", with or without the group. An owner or
+// group spelt like a month can look like a date run ("1 jun 12 4096"); the true run is the
+// last one, for the fields in front of the date are fixed and the name only follows it.
 std::optional<FtpFindData> parseUnix(const std::string& line, std::time_t now) {
     const char kind = line.empty() ? '\0' : line[0];
     if (kind != '-' && kind != 'd' && kind != 'l') return std::nullopt;
     const auto parts = tokens(line, 9);
-    // The date is the first "month day time-or-year" run that follows a number (the size).
-    for (std::size_t i = 2; i + 2 < parts.size(); ++i) {
-        const int month = monthNumber(parts[i].text);
-        if (!month || !allDigits(parts[i - 1].text) || !allDigits(parts[i + 1].text)) continue;
-        const std::string& clock = parts[i + 2].text;
-        int year = 0, hour = 0, minute = 0;
-        std::tm today{};
-        gmtime_r(&now, &today);
-        if (clock.size() == 5 && clock[2] == ':') {
-            hour = std::atoi(clock.substr(0, 2).c_str());
-            minute = std::atoi(clock.substr(3, 2).c_str());
-            year = today.tm_year + 1900;
-            // A date without a year lies within the last six months.
-            if (month > today.tm_mon + 1) --year;
-        } else if (allDigits(clock)) {
-            year = std::atoi(clock.c_str());
-        } else {
-            continue;
-        }
-        const std::size_t nameStart = parts[i + 2].end + 1;
-        if (nameStart > line.size()) return std::nullopt;
-        FtpFindData data;
-        data.name = line.substr(nameStart);
-        if (kind == 'l') {
-            const auto arrow = data.name.find(" -> ");
-            if (arrow != std::string::npos) data.name.resize(arrow);
-        }
-        data.size = std::strtoull(parts[i - 1].text.c_str(), nullptr, 10);
-        data.attributes = kind == 'd' ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
-        data.lastWriteTime = fileTime(year, month, std::atoi(parts[i + 1].text.c_str()), hour, minute, 0);
-        data.creationTime = data.lastAccessTime = data.lastWriteTime;
-        return data;
+    std::optional<DateRun> date;
+    for (std::size_t i = 2; i + 2 < parts.size(); ++i)
+        if (auto run = dateRunAt(parts, i, now)) date = run;
+    if (!date) return std::nullopt;
+    const std::size_t nameStart = parts[date->at + 2].end + 1;
+    if (nameStart >= line.size()) return std::nullopt;
+    FtpFindData data;
+    data.name = line.substr(nameStart);
+    if (kind == 'l') {
+        const auto arrow = data.name.find(" -> ");
+        if (arrow != std::string::npos) data.name.resize(arrow);
     }
-    return std::nullopt;
+    data.size = std::strtoull(parts[date->at - 1].text.c_str(), nullptr, 10);
+    data.attributes = kind == 'd' ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+    data.lastWriteTime = fileTime(date->year, date->month, date->day, date->hour, date->minute, 0);
+    data.creationTime = data.lastAccessTime = data.lastWriteTime;
+    return data;
 }
 
 // "01-15-24  03:04PM       <DIR>          name" or with a size in place of <DIR>.

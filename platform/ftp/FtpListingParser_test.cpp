@@ -49,6 +49,58 @@ TEST(FtpListingParser, ReadsUnixDosAndMlsdLines) {
     EXPECT_FALSE(FtpListingParser::parseListLine("total 12", kNow));
 }
 
+// Lines as real servers write them. Owners and groups spelt like months, or numeric groups
+// of one or two digits, make runs that look like a date; the true one is the last.
+TEST(FtpListingParser, ReadsUnixLinesOfRealServers) {
+    struct Case {
+        const char* line;
+        const char* name;  // nullptr: no entry
+        std::uint64_t size;
+        bool folder;
+        int year, month, day, hour, minute;
+    } cases[] = {
+        {"-rw-r--r-- 1 jun 1000 4096 Mar 05 2021 report.pdf", "report.pdf", 4096, false, 2021, 3, 5, 0, 0},
+        {"-rw-r--r-- 1 jun 12 4096 Mar 05 2021 report.pdf", "report.pdf", 4096, false, 2021, 3, 5, 0, 0},
+        {"-rw-r--r-- 1 jun 1000 4096 Mar 05 12:00 report.pdf", "report.pdf", 4096, false, 2024, 3, 5, 12, 0},
+        {"-rw-r--r--    1 mar      may           300 Jan 10  2022 a.txt", "a.txt", 300, false, 2022, 1, 10, 0, 0},
+        {"-rw-r--r-- 1 dec 7 2019 Oct 31 2019 spooky.doc", "spooky.doc", 2019, false, 2019, 10, 31, 0, 0},
+        {"-rw-rw-r--   1 1000     1000          512 Feb 29  2024 leap.txt", "leap.txt", 512, false, 2024, 2, 29, 0, 0},
+        {"drwxr-xr-x   3 jun      jul          4096 May 31 23:59 Summer Term", "Summer Term", 4096, true, 2024, 5, 31, 23, 59},
+        {"-rw-r--r-- 1 ftp 1234 Nov 30 09:15 notes.txt", "notes.txt", 1234, false, 2023, 11, 30, 9, 15},
+        {"-rw-r--r-- 1 may 77 Apr 01 2020 april.doc", "april.doc", 77, false, 2020, 4, 1, 0, 0},
+        {"-rw-r--r-- 1 aug 8 Aug 08 2008 eight", "eight", 8, false, 2008, 8, 8, 0, 0},
+        {"lrwxrwxrwx   1 root     root           11 Jan 02  2023 latest -> report.pdf", "latest", 11, false, 2023, 1, 2, 0, 0},
+        {"-rw-r--r--+  1 owner    staff          10 Jan 02  2023 acl.txt", "acl.txt", 10, false, 2023, 1, 2, 0, 0},
+        {"-rw-r--r-- 1 o g 5000000000 Jan 02 2023 big.iso", "big.iso", 5000000000ULL, false, 2023, 1, 2, 0, 0},
+        {"-rw-r--r-- 1 o g 10 Jan 02 2023 Jun 12 2020 minutes.txt", "Jun 12 2020 minutes.txt", 10, false, 2023, 1, 2, 0, 0},
+        {"-rw-r--r-- 1 o g 10 Jan 02 2023  two blanks", " two blanks", 10, false, 2023, 1, 2, 0, 0},
+        {"crw-rw-rw-   1 root     root       1,   3 Jan 02  2023 null", nullptr, 0, false, 0, 0, 0, 0, 0},
+        {"brw-rw----   1 root     disk       8,   0 Jun 10 08:00 sda", nullptr, 0, false, 0, 0, 0, 0, 0},
+        {"prw-r--r--   1 o        g               0 Jun 10 08:00 fifo", nullptr, 0, false, 0, 0, 0, 0, 0},
+        {"-rw-r--r-- 1 o g 10 Jan 32 2023 badday", nullptr, 0, false, 0, 0, 0, 0, 0},
+        {"-rw-r--r-- 1 o g 10 Jan 02 25:00 badtime", nullptr, 0, false, 0, 0, 0, 0, 0},
+        {"-rw-r--r-- 1 o g 10 Jan 02 2023", nullptr, 0, false, 0, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const auto entry = FtpListingParser::parseListLine(c.line, kNow);
+        if (!c.name) {
+            EXPECT_FALSE(entry) << c.line;
+            continue;
+        }
+        ASSERT_TRUE(entry) << c.line;
+        std::tm date{};
+        date.tm_year = c.year - 1900;
+        date.tm_mon = c.month - 1;
+        date.tm_mday = c.day;
+        date.tm_hour = c.hour;
+        date.tm_min = c.minute;
+        EXPECT_EQ(entry->name, c.name) << c.line;
+        EXPECT_EQ(entry->size, c.size) << c.line;
+        EXPECT_EQ(entry->attributes, c.folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL) << c.line;
+        EXPECT_EQ(entry->lastWriteTime, ticks(timegm(&date))) << c.line;
+    }
+}
+
 TEST(FtpListingParser, LeavesOutNamesThatCannotBeFilesOfTheFolder) {
     const std::string body =
         "drwxr-xr-x 2 o g 4096 Jan 02 2023 .\r\n"

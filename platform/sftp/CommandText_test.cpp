@@ -1,5 +1,7 @@
 #include "CommandText.h"
 
+#include "AnsiText.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,6 +33,18 @@ TEST(CommandText, EveryOperandSurvivesTheRoundTrip) {
         ASSERT_TRUE(parsed) << operands[0];
         EXPECT_EQ(parsed->verb, "get");
         EXPECT_EQ(parsed->operands, operands);
+    }
+}
+
+// The FTP client hands the command to the library in Windows-1252 and the library reads it
+// back: an overlong quote (C0 A2) is no quote and stays inside its operand.
+TEST(CommandText, OverlongQuotesStayInsideTheirOperand) {
+    for (const std::string forged : {"a\xC0\xA2 \xC0\xA2/b", "x\xE0\x80\xA2 \xC1\x9C\xC0\xA2"}) {
+        const std::string wire = platform::utf8ToAnsiLossy(composeCommand("del ", {forged}));
+        const auto parsed = parseCommand(platform::ansiToUtf8(wire));
+        ASSERT_TRUE(parsed) << wire;
+        ASSERT_EQ(parsed->operands.size(), 1u) << wire;
+        EXPECT_EQ(parsed->operands[0], platform::utf8ToAnsiLossy(forged));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "PathMapper.h"
 #include "SftpSession.h"
 #include "SftpTransfer.h"
+#include "Strings.h"
 
 #include <algorithm>
 #include <cstring>
@@ -171,9 +172,16 @@ std::string listingLine(const std::string& name, std::uint64_t size, std::uint32
     return name + "|" + std::to_string(size) + "|" + std::to_string(seconds) + "|" + (folder ? "d" : "f") + "\r\n";
 }
 
+// The line format is checked on the converted bytes, which the caller reads: a line that
+// does not come out as four fields on one line is left out.
 void putListing(const std::string& utf8, char* buffer, std::size_t size) {
     if (!buffer || size == 0) return;
-    std::string ansi = platform::utf8ToAnsiLossy(utf8);
+    std::string ansi;
+    for (const std::string& line : platform::split(utf8, "\r\n")) {
+        const std::string converted = platform::utf8ToAnsiLossy(line);
+        const bool oneLine = converted.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
+        if (oneLine && std::count(converted.begin(), converted.end(), '|') == 3) ansi += converted + "\r\n";
+    }
     if (ansi.size() > size - 1) {
         const auto end = size >= 3 ? ansi.rfind("\r\n", size - 3) : std::string::npos;
         ansi.resize(end == std::string::npos ? 0 : end + 2);

@@ -18,7 +18,9 @@ CommandReply runCommand(const ParsedCommand& command, std::size_t replySize);
 
 // One line of a listing reply, CR LF included.
 std::string listingLine(const std::string& name, std::uint64_t size, std::uint32_t seconds, bool folder);
-// Writes a listing into the caller's buffer, cut after the last whole line that fits.
+// Writes a listing into the caller's buffer in Windows-1252, cut after the last whole line
+// that fits; a line that does not come out of the conversion as one line of four fields is
+// left out.
 void putListing(const std::string& utf8, char* buffer, std::size_t size);
 // Windows-style name matching with "*" and "?"; "*.*" matches every name.
 bool matchesPattern(const std::string& name, const std::string& pattern);

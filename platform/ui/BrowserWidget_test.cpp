@@ -160,6 +160,41 @@ TEST_F(BrowserTest, UpdatePageDrivesTheHostedControl) {
     EXPECT_TRUE(waitFor([&] { return !window.isVisible(); }, 5000));
 }
 
+TEST_F(BrowserTest, TheControlsEventsRunThePagesHandlersForItsElement) {
+    // The three forms of handler such pages use, and one that fails without stopping the rest.
+    writeFile(site + "/school/web/VL/SCIENCE/grade_9/events.htm",
+              QString("<HTML><BODY>\n<OBJECT id=\"VLFtp1\" classid=\"clsid:%1\"></OBJECT>\n"
+                      "<OBJECT id=\"VLFtp2\" classid=\"clsid:%1\"></OBJECT>\n"
+                      "<script>var seen = [];\n"
+                      "function VLFtp1_clickUpload(){ seen.push('function ' + this.id); }\n"
+                      "function VLFtp2_clickUpload(){ throw new Error('a handler that fails'); }\n"
+                      "var o = document.getElementById('VLFtp1');\n"
+                      "var attached = [o.attachEvent('clickUpload', function(){ seen.push('attached'); }),\n"
+                      "  o.attachEvent('onclickUpdate', function(){}), o.attachEvent('clickNothing', function(){})];\n"
+                      "document.getElementById('VLFtp2').attachEvent('clickUpload', function(){ seen.push('second'); });\n"
+                      "</script>\n"
+                      "<script for=\"VLFtp1\" event=\"clickUpload()\">seen.push('script for');</script>\n"
+                      "</BODY></HTML>\n")
+                  .arg(kClsid));
+    BrowserWidget browser("wb1");
+    browser.resize(600, 400);
+    browser.show();
+    ASSERT_TRUE(loadPage(browser, base + "/school/web/VL/SCIENCE/grade_9/events.htm"));
+    ASSERT_TRUE(waitFor([&] { return browser.controlHost().face("VLFtp2") != nullptr; }));
+    // Declared events are taken, with or without "on"; others are refused.
+    EXPECT_EQ(evaluate(browser, "JSON.stringify(attached)").toString(), "[true,true,false]");
+    EXPECT_EQ(evaluate(browser, "seen.length").toInt(), 0);  // the browser ran no event script itself
+
+    QTest::mouseClick(browser.controlHost().face("VLFtp1")->findChild<QPushButton*>("cmdUpload"), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return evaluate(browser, "seen.length").toInt() == 3; }));
+    EXPECT_EQ(evaluate(browser, "seen.join('|')").toString(), "function VLFtp1|script for|attached");
+
+    // The other control's event reaches only its own element's handlers.
+    QTest::mouseClick(browser.controlHost().face("VLFtp2")->findChild<QPushButton*>("cmdUpload"), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return evaluate(browser, "seen.length").toInt() == 4; }));
+    EXPECT_EQ(evaluate(browser, "seen[3]").toString(), "second");
+}
+
 TEST_F(BrowserTest, PagesOutsideTheStoredAddressesGetNoControl) {
     BrowserWidget browser("wb1");
     browser.resize(600, 400);

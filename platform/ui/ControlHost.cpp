@@ -5,11 +5,13 @@
 #include "HostAddressPolicy.h"
 
 #include "ClassRegistry.h"
+#include "ControlEvents.h"
 #include "ObjectSafety.h"
 #include "RuntimeError.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QWebEnginePage>
 #include <QRegion>
 #include <QRegularExpression>
 #include <QWidget>
@@ -39,6 +41,10 @@ bool sameOrigin(const QUrl& a, const QUrl& b) {
     return a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(-1) == b.port(-1);
 }
 
+platform::ControlEvents* eventsOf(const platform::ObjectRef& object) {
+    return object ? static_cast<platform::ControlEvents*>(object->queryInterface(platform::kControlEvents)) : nullptr;
+}
+
 QJsonArray namesOf(const std::vector<std::string>& names) {
     QJsonArray array;
     for (const auto& n : names) array.append(QString::fromStdString(n));
@@ -60,13 +66,32 @@ ControlHost::ControlHost(BrowserWidget* browser) : browser_(browser) {}
 ControlHost::~ControlHost() { clear(); }
 
 void ControlHost::clear() {
-    // Faces go back to their controls before the controls go.
-    for (auto& hosted : controls_)
+    // Faces go back to their controls and the events stop reaching the page before the
+    // controls go.
+    for (auto& hosted : controls_) {
         if (hosted.face) {
             hosted.face->hide();
             hosted.face->setParent(nullptr);
         }
+        if (platform::ControlEvents* events = eventsOf(hosted.object)) events->adviseEvents(nullptr);
+    }
     controls_.clear();
+}
+
+// The page runs its handlers for the event when its script turn comes; the control goes on
+// at once, as it does not wait for its container.
+void ControlHost::adviseEvents(Hosted& hosted) {
+    platform::ControlEvents* events = eventsOf(hosted.object);
+    if (!events) return;
+    QPointer<BrowserWidget> browser(browser_);
+    const int handle = hosted.handle;
+    events->adviseEvents([browser, handle](const std::string& name) {
+        if (!browser) return;
+        const QString quoted = QString::fromUtf8(
+            QJsonDocument(QJsonArray{QString::fromStdString(name)}).toJson(QJsonDocument::Compact));
+        browser->page()->runJavaScript(
+            QString("window.__vellumoRaise && window.__vellumoRaise(%1, %2[0]);").arg(handle).arg(quoted));
+    });
 }
 
 platform::ObjectRef ControlHost::control(const QString& elementId) const {
@@ -145,6 +170,10 @@ QJsonObject ControlHost::create(const QUrl& frameOrigin, const QJsonObject& mess
     if (allowsScripting(*object)) {
         reply["properties"] = namesOf(object->propertyNames());
         reply["methods"] = namesOf(object->methodNames());
+        if (platform::ControlEvents* events = eventsOf(object)) {
+            reply["events"] = namesOf(events->eventNames());
+            adviseEvents(hosted);
+        }
     }
     controls_.push_back(std::move(hosted));
     return reply;

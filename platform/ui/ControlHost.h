@@ -1,8 +1,9 @@
 #pragma once
 // The controls hosted in the page that a browser widget shows. It answers the messages of
 // the page's hosting script: creates a registered control for an OBJECT element (on pages
-// that may host controls), reads, writes and calls its members, and keeps each control's
-// face over its element. A new document drops the controls of the one before.
+// that may host controls), reads, writes and calls its members, keeps each control's face
+// over its element and delivers the control's events to the page's handlers for that
+// element. A new document drops the controls of the one before.
 #include "Dispatch.h"
 
 #include <QJsonObject>
@@ -48,6 +49,8 @@ private:
     QJsonObject put(const QJsonObject& message);
     QJsonObject call(const QJsonObject& message);
     void layout(const QJsonObject& message);
+    // Connects the control's events to the page's handlers for its element.
+    void adviseEvents(Hosted& hosted);
     Hosted* find(int handle);
     platform::Variant fromJson(const QJsonValue& value);
     QJsonValue toJson(const platform::Variant& value) const;

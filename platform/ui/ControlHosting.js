@@ -2,7 +2,9 @@
 // OBJECT element with a "clsid:" class identifier its native control: the host creates the
 // control, and the element gets the control's properties and methods, whose reads, writes
 // and calls reach the control at once. The element's place on screen is reported back so
-// that the control's face covers it.
+// that the control's face covers it. The control's events run the page's handlers for the
+// element: a function named "<id>_<event>", the body of <script for="<id>" event="<event>">
+// (which the browser itself never runs) and the functions given to element.attachEvent.
 (function () {
   'use strict';
   var ask = window.prompt;
@@ -13,6 +15,7 @@
   var documentToken = Math.random().toString(36).slice(2) + Date.now().toString(36);
   var hosted = [];
   var lastLayout = '';
+  var listeners = {};  // handle -> event name in lower case -> functions
 
   function send(message) {
     message.doc = documentToken;
@@ -81,6 +84,67 @@
     });
   }
 
+  function eventName(text) {
+    return String(text).trim().replace(/\(\s*\)$/, '').toLowerCase();
+  }
+
+  // attachEvent and detachEvent of the control's declared events; "on" in front is accepted.
+  function addEventMethods(element, handle, declared) {
+    var names = declared.map(eventName);
+    listeners[handle] = {};
+    function known(name) {
+      var lower = eventName(name);
+      if (names.indexOf(lower) < 0 && lower.indexOf('on') === 0) lower = lower.slice(2);
+      return names.indexOf(lower) < 0 ? null : lower;
+    }
+    if (!('attachEvent' in element))
+      defineProperty(element, 'attachEvent', {configurable: true, value: function (name, handler) {
+        var lower = known(name);
+        if (!lower || typeof handler !== 'function') return false;
+        (listeners[handle][lower] = listeners[handle][lower] || []).push(handler);
+        return true;
+      }});
+    if (!('detachEvent' in element))
+      defineProperty(element, 'detachEvent', {configurable: true, value: function (name, handler) {
+        var list = listeners[handle][known(name)] || [];
+        var at = list.indexOf(handler);
+        if (at >= 0) list.splice(at, 1);
+      }});
+  }
+
+  function handlersOf(element, handle, name) {
+    var lower = eventName(name);
+    var found = [];
+    var id = element.id;
+    if (id && typeof window[id + '_' + name] === 'function') found.push(window[id + '_' + name]);
+    var scripts = document.getElementsByTagName('script');
+    for (var i = 0; id && i < scripts.length; i++) {
+      var script = scripts[i];
+      if ((script.getAttribute('for') || '').trim() !== id) continue;
+      if (eventName(script.getAttribute('event') || '') !== lower) continue;
+      try {
+        found.push(new Function(script.text));
+      } catch (error) {
+        console.error(error);
+      }
+    }
+    return found.concat((listeners[handle] || {})[lower] || []);
+  }
+
+  // Called by the host when the control raises an event; one failing handler does not keep
+  // the others from running.
+  defineProperty(window, '__vellumoRaise', {value: function (handle, name) {
+    var element = elementOf(handle);
+    if (!element) return;
+    handlersOf(element, handle, name).forEach(function (handler) {
+      try {
+        handler.call(element);
+      } catch (error) {
+        console.error(error);
+      }
+    });
+  }});
+
   function host(element) {
     if (element.__vellumoHandle !== undefined) return;
     var classid = element.getAttribute('classid');
@@ -91,6 +155,7 @@
     if (!handle) return;
     (reply.properties || []).forEach(function (name) { addProperty(element, handle, name); });
     (reply.methods || []).forEach(function (name) { addMethod(element, handle, name); });
+    if (reply.events) addEventMethods(element, handle, reply.events);
     if (getComputedStyle(element).display === 'inline') element.style.display = 'inline-block';
     if (!element.hasAttribute('width')) element.style.width = reply.width + 'px';
     if (!element.hasAttribute('height')) element.style.height = reply.height + 'px';

@@ -30,6 +30,7 @@ void PaneTest::SetUp() {
 }
 
 void PaneTest::TearDown() {
+    fileManagerContext().confirmHostKeyHook = nullptr;
     for (platform::ui::Form* form : platform::ui::Forms::loaded()) form->unload();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     resetModuleState();
@@ -37,13 +38,15 @@ void PaneTest::TearDown() {
     EnvironmentTest::TearDown();
 }
 
-void PaneTest::startServer(const testsupport::FaultPlan& faults) {
-    server = testsupport::TestServer::start(testsupport::TestServer::Kind::Ftp, site.string(), faults);
+void PaneTest::startServer(const testsupport::FaultPlan& faults, testsupport::TestServer::Kind kind) {
+    server = testsupport::TestServer::start(kind, site.string(), faults, (fs::path(root()) / "hostkey").string());
 }
 
 void PaneTest::prepareState(bool connect) {
     ModuleState& state = moduleState();
     state.ftpSession = std::make_shared<ftpclient::cFTP>();
+    state.ftpSession->secure(server->kind() == testsupport::TestServer::Kind::Sftp);
+    fileManagerContext().confirmHostKeyHook = [](const std::string&, const std::string&) { return true; };
     state.ftpHost = server->host() + ":" + std::to_string(server->port());
     state.siteText = state.ftpHost;
     state.ftpUser = server->user();

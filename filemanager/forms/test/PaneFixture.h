@@ -17,7 +17,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    void startServer(const testsupport::FaultPlan& faults = {});
+    void startServer(const testsupport::FaultPlan& faults = {},
+                     testsupport::TestServer::Kind kind = testsupport::TestServer::Kind::Ftp);
     // The module state of the Dn Del Rn button, connected when connect is set.
     void prepareState(bool connect = true);
 

@@ -1,7 +1,9 @@
 // A small control for the browser tests: properties rdir and vl, the method loadfunc
-// that keeps the host object, a face with one button that counts its clicks, and
-// closeHost, which calls Close on the host object.
+// that keeps the host object, a face with one button that counts its clicks and raises
+// the event clickUpload, and closeHost, which calls Close on the host object. It declares
+// the events clickUpload and clickUpdate.
 #include "ClassRegistry.h"
+#include "ControlEvents.h"
 #include "ControlFace.h"
 #include "Dispatch.h"
 #include "ObjectSafety.h"
@@ -12,7 +14,10 @@
 
 namespace {
 
-class TestControl : public platform::DispatchObject, public platform::ObjectSafety, public platform::ui::ControlFace {
+class TestControl : public platform::DispatchObject,
+                    public platform::ObjectSafety,
+                    public platform::ui::ControlFace,
+                    public platform::ControlEvents {
 public:
     TestControl() {
         addProperty("rdir", [this] { return platform::Variant(rdir_); },
@@ -36,16 +41,22 @@ public:
         auto* button = new QPushButton("Upload", face_);
         button->setObjectName("cmdUpload");
         button->setGeometry(8, 8, 100, 32);
-        QObject::connect(button, &QPushButton::clicked, [this] { ++clicks_; });
+        QObject::connect(button, &QPushButton::clicked, [this] {
+            ++clicks_;
+            if (Sink sink = sink_) sink("clickUpload");
+        });
     }
     ~TestControl() override { delete face_; }
 
     void* queryInterface(const std::string& id) override {
         if (id == platform::kIObjectSafety) return static_cast<platform::ObjectSafety*>(this);
         if (id == platform::ui::kControlFace) return static_cast<platform::ui::ControlFace*>(this);
+        if (id == platform::kControlEvents) return static_cast<platform::ControlEvents*>(this);
         return nullptr;
     }
     QWidget* face() override { return face_; }
+    std::vector<std::string> eventNames() const override { return {"clickUpload", "clickUpdate"}; }
+    void adviseEvents(Sink sink) override { sink_ = std::move(sink); }
 
     long GetInterfaceSafetyOptions(const std::string&, std::uint32_t& supported, std::uint32_t& enabled) override {
         supported = enabled = 3;
@@ -58,6 +69,7 @@ private:
     std::int64_t vl_ = 0;
     std::int64_t clicks_ = 0;
     platform::ObjectRef host_;
+    Sink sink_;
     QPointer<QWidget> face_;
 };
 
