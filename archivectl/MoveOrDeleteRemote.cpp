@@ -48,11 +48,11 @@ void removeEmptiedFolders(const std::string& folder) {
     for (const RemoteEntry& entry : *entries) {
         if (!entry.folder) continue;
         const std::string sub = remotePath(folder, entry.name);
-        if (!ftp().SetFTPDirectory(sub)) continue;
+        if (!ftp()->SetFTPDirectory(sub)) continue;
         removeEmptiedFolders(sub);
         if (cancelled()) throw WorkerCancelled{};
-        ftp().SetFTPDirectory(folder);
-        ftp().RemoveFTPDirectory(sub);
+        ftp()->SetFTPDirectory(folder);
+        ftp()->RemoveFTPDirectory(sub);
     }
 }
 
@@ -71,10 +71,10 @@ void downloadItem(const std::string& remoteFolder, const std::string& localFolde
     try {
         FTPCopyDown(remoteFolder, localFolder);
         if (cancelled()) throw WorkerCancelled{};
-        if (move && ftp().SetFTPDirectory(remoteFolder)) {
+        if (move && ftp()->SetFTPDirectory(remoteFolder)) {
             removeEmptiedFolders(remoteFolder);
-            ftp().SetFTPDirectory(parentOf(remoteFolder));
-            ftp().RemoveFTPDirectory(remoteFolder);
+            ftp()->SetFTPDirectory(parentOf(remoteFolder));
+            ftp()->RemoveFTPDirectory(remoteFolder);
         }
     } catch (const platform::RuntimeError& error) {
         if (cancelled()) throw WorkerCancelled{};
@@ -95,8 +95,8 @@ void deleteItem(const std::string& remoteFolder, const std::string& level) {
     const bool afterMove = state.maintOperation == 0 && state.moveFlag;
     const KeepFile keep = afterMove ? keepUncopied() : KeepFile{};
     const auto removeItemFolder = [&] {
-        ftp().SetFTPDirectory("..");
-        ftp().RemoveFTPDirectory(remoteFolder);
+        ftp()->SetFTPDirectory("..");
+        ftp()->RemoveFTPDirectory(remoteFolder);
     };
     if (level.empty()) {
         deleteTreeKeeping(remoteFolder, keep);
@@ -142,14 +142,14 @@ void MoveOrDeleteRemote(const std::string& remoteFolder, const std::string& loca
                         const std::string& level) {
     const std::string local = NormaliseLocalFolder(localFolder);
     const std::string savedFolder = currentLocalFolder();
-    ftpclient::cFTP& session = ftp();
+    const std::shared_ptr<ftpclient::cFTP> session = ftp();
     // A lost session that cannot be reopened is no missing folder; the run is stopped already.
-    if (session.GetFTPDirectory().empty() && !reconnect()) return;
-    if (!session.SetFTPDirectory(remoteFolder)) {
+    if (session->GetFTPDirectory().empty() && !reconnect()) return;
+    if (!session->SetFTPDirectory(remoteFolder)) {
         platform::MsgBox("Remote directory doesn't exist.", platform::vbOKOnly);
         return;
     }
-    session.SetTransferBinary();
+    session->SetTransferBinary();
     const auto entries = listFolder(remoteFolder);
     if (!entries) return;
     progress().resetCount();

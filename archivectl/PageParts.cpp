@@ -1,4 +1,5 @@
 #include "PageParts.h"
+#include "TransferNames.h"
 
 #include "AnsiText.h"
 #include "FileSystemObject.h"
@@ -91,7 +92,12 @@ void AppendArchiveIndexColumn(std::string& pageBuffer, const std::string& folder
     pageBuffer += "<td><div class=\"hdr\">";
     pageBuffer += ftpclient::MarkupEscapeName(ftpclient::DisplayName(folder));
     pageBuffer += "</div>";
-    if (list.Count() > 0) {
+    bool holdsEntries = false;
+    for (std::int64_t i = 1; i <= list.Count() && !holdsEntries; ++i) {
+        const ftpclient::cDirList::Entry entry = list.Item(i);
+        holdsEntries = entry && !platform::isTransferTemporaryName(entry->Filename);
+    }
+    if (holdsEntries) {
         pageBuffer += "<div class=\"li\"><table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" valign=\"top\">";
         ftpclient::BuildFileRows(pageBuffer, list, folder);
         pageBuffer += "</table></div>";

@@ -20,13 +20,13 @@ namespace {
 // Copies one file and, in a move, deletes it on the server once this very transfer has put
 // the whole file in place. False when the copy down must stop (cancelled).
 bool copyDownFile(std::string& currentFolder, const std::string& localFolder, const std::string& name) {
-    const std::string reported = ftp().GetFTPDirectory();
+    const std::string reported = ftp()->GetFTPDirectory();
     if (!reported.empty()) currentFolder = reported;
     progress().setStatusLine(currentFolder + "/" + name);
 
     const std::string local = localPath(localFolder, name);
     const std::string remote = remotePath(currentFolder, name);
-    const bool copied = threeAttempts([&] { return ftp().FTPDownloadFile(local, remote); }, currentFolder);
+    const bool copied = threeAttempts([&] { return ftp()->FTPDownloadFile(local, remote); }, currentFolder);
     if (cancelled()) return false;
     RemoteTreeRun& run = remoteTreeRun();
     if (!copied) {  // neither copied nor deleted; the next file follows
@@ -37,7 +37,7 @@ bool copyDownFile(std::string& currentFolder, const std::string& localFolder, co
 
     progress().setStatusLine(currentFolder + "/" + name);
     if (moduleState().moveFlag) {
-        const bool deleted = threeAttempts([&] { return ftp().DeleteFTPFile(remote); }, currentFolder);
+        const bool deleted = threeAttempts([&] { return ftp()->DeleteFTPFile(remote); }, currentFolder);
         if (cancelled()) return false;
         if (!deleted) run.notePassedOver(remote);
     }
@@ -55,13 +55,13 @@ void copyDown(const std::string& remoteFolder, const std::string& localFolder) {
     }
     setCurrentLocalFolder(localFolder);
 
-    ftpclient::cFTP& session = ftp();
-    session.SetTransferBinary();
-    if (!session.SetFTPDirectory(remoteFolder)) {
+    const std::shared_ptr<ftpclient::cFTP> session = ftp();
+    session->SetTransferBinary();
+    if (!session->SetFTPDirectory(remoteFolder)) {
         platform::MsgBox("Remote directory doesn't exist.", platform::vbCritical, "FTPCopyDown");
         return;
     }
-    std::string currentFolder = session.GetFTPDirectory();
+    std::string currentFolder = session->GetFTPDirectory();
 
     // Pass 1: the folder's own files. Names that differ only in case would land on one local
     // file, so none of them is fetched; they stay on the server.
@@ -88,7 +88,7 @@ void copyDown(const std::string& remoteFolder, const std::string& localFolder) {
         if (!entry.folder || clashes(entry)) continue;
         FTPCopyDown(remotePath(currentFolder, entry.name), localPath(localFolder, entry.name));
         if (cancelled()) return;
-        ftp().SetFTPDirectory(currentFolder);
+        ftp()->SetFTPDirectory(currentFolder);
         entries = listFolder(currentFolder);
         if (entries) std::erase_if(*entries, [](const RemoteEntry& e) { return !platform::localNameAllowed(e.name); });
         if (!entries) return;

@@ -55,14 +55,14 @@ std::vector<LocalEntry> localEntries(const std::string& windowsFolder) {
 
 // Enters remoteFolder, creating it when missing; blanks of the created name may become "_".
 bool enterOrCreate(std::string& remoteFolder) {
-    ftpclient::cFTP& session = ftp();
-    if (session.SetFTPDirectory(remoteFolder)) return true;
-    session.CreateFTPDirectory(remoteFolder);
-    return session.SetFTPDirectory(remoteFolder);
+    const std::shared_ptr<ftpclient::cFTP> session = ftp();
+    if (session->SetFTPDirectory(remoteFolder)) return true;
+    session->CreateFTPDirectory(remoteFolder);
+    return session->SetFTPDirectory(remoteFolder);
 }
 
 void copyUp(std::string localFolder, std::string& remoteFolder) {
-    ftp().SetTransferBinary();
+    ftp()->SetTransferBinary();
     if (!enterOrCreate(remoteFolder)) {
         platform::MsgBox("The directory name, '" + remoteFolder + "' could not be created on the FTP site." + "\r\n" +
                              "Try removing spaces or replacing spaces with the underscore character.",
@@ -76,7 +76,7 @@ void copyUp(std::string localFolder, std::string& remoteFolder) {
         if (cancelled()) return;
         const std::string local = localFolder + entry.name;
         if (entry.folder) {
-            progress().setStatusLine(ftp().GetFTPDirectory() + "/" + entry.name);
+            progress().setStatusLine(ftp()->GetFTPDirectory() + "/" + entry.name);
             std::string remote = remotePath(remoteFolder, platform::replaceAll(entry.name, " ", "_"));
             FTPCopyUp(local, remote);
             platform::doEvents();
@@ -85,11 +85,11 @@ void copyUp(std::string localFolder, std::string& remoteFolder) {
         }
         progress().setStatusLine(remoteFolder + "/" + entry.name);
         const std::string remote = remotePath(remoteFolder, entry.name);
-        const bool sent = threeAttempts([&] { return ftp().FTPUploadFile(local, remote); }, remoteFolder);
+        const bool sent = threeAttempts([&] { return ftp()->FTPUploadFile(local, remote); }, remoteFolder);
         if (cancelled()) return;
         if (!sent) remoteTreeRun().notePassedOver(local);
         progress().countItem();  // failed uploads move the bar too
-        progress().setStatusLine(ftp().GetFTPDirectory() + "/" + entry.name);
+        progress().setStatusLine(ftp()->GetFTPDirectory() + "/" + entry.name);
     }
 }
 

@@ -22,7 +22,7 @@ struct WalkStopped {};
 
 // Empties remoteFolder. False when it could not be entered.
 bool emptyFolder(const std::string& remoteFolder, const KeepFile& keep) {
-    if (!ftp().SetFTPDirectory(remoteFolder)) return false;
+    if (!ftp()->SetFTPDirectory(remoteFolder)) return false;
     auto entries = listFolder(remoteFolder);
     if (!entries) throw WalkStopped{};
 
@@ -38,8 +38,8 @@ bool emptyFolder(const std::string& remoteFolder, const KeepFile& keep) {
         if (entry.folder) {
             emptyFolder(path, keep);
             if (cancelled()) throw WalkStopped{};
-            ftp().SetFTPDirectory(remoteFolder);
-            const bool removed = ftp().RemoveFTPDirectory(path);
+            ftp()->SetFTPDirectory(remoteFolder);
+            const bool removed = ftp()->RemoveFTPDirectory(path);
             entries = listFolder(remoteFolder);
             if (!entries) throw WalkStopped{};
             if (removed) --count;
@@ -50,16 +50,16 @@ bool emptyFolder(const std::string& remoteFolder, const KeepFile& keep) {
             ++position;
             continue;
         }
-        const bool deleted = threeAttempts([&] { return ftp().DeleteFTPFile(path); }, remoteFolder);
+        const bool deleted = threeAttempts([&] { return ftp()->DeleteFTPFile(path); }, remoteFolder);
         if (cancelled()) throw WalkStopped{};
         if (!deleted) {
             remoteTreeRun().notePassedOver(path);
             ++position;
             continue;
         }
-        progress().setStatusLine(ftp().GetFTPDirectory() + "/" + entry.name);
+        progress().setStatusLine(ftp()->GetFTPDirectory() + "/" + entry.name);
         progress().countItem();
-        ftp().SetFTPDirectory(remoteFolder);
+        ftp()->SetFTPDirectory(remoteFolder);
         entries = listFolder(remoteFolder);
         if (!entries) throw WalkStopped{};
         --count;
@@ -83,10 +83,10 @@ bool DeleteRemoteTree(const std::string& remoteFolder) { return deleteTreeKeepin
 
 bool RemoteFolderHoldsFolders(const std::string& remoteFolder) {
     try {
-        const std::string noted = ftp().GetFTPDirectory();
-        if (noted.empty() || !ftp().SetFTPDirectory(remoteFolder)) return true;
+        const std::string noted = ftp()->GetFTPDirectory();
+        if (noted.empty() || !ftp()->SetFTPDirectory(remoteFolder)) return true;
         const auto entries = listFolder(remoteFolder);
-        ftp().SetFTPDirectory(noted);
+        ftp()->SetFTPDirectory(noted);
         if (!entries) return true;
         return std::any_of(entries->begin(), entries->end(),
                            [](const RemoteEntry& entry) { return entry.folder && entry.name != "images"; });
@@ -97,12 +97,12 @@ bool RemoteFolderHoldsFolders(const std::string& remoteFolder) {
 
 bool RemoteDirExists(const std::string& remoteFolder) {
     try {
-        std::string noted = ftp().GetFTPDirectory();
+        std::string noted = ftp()->GetFTPDirectory();
         // Without a connection nothing can be told; a vanished folder must not be reported
         // for one that merely could not be reached.
-        if (noted.empty() && (!reconnect() || (noted = ftp().GetFTPDirectory()).empty())) return true;
-        const bool entered = ftp().SetFTPDirectory(remoteFolder);
-        if (entered) ftp().SetFTPDirectory(noted);
+        if (noted.empty() && (!reconnect() || (noted = ftp()->GetFTPDirectory()).empty())) return true;
+        const bool entered = ftp()->SetFTPDirectory(remoteFolder);
+        if (entered) ftp()->SetFTPDirectory(noted);
         return entered;
     } catch (const platform::RuntimeError& error) {
         platform::MsgBox(error.description(), platform::vbOKOnly);

@@ -59,10 +59,10 @@ void setRemoteTreeProgress(RemoteTreeProgress* progress) { installedProgress = p
 
 namespace remotetree {
 
-ftpclient::cFTP& ftp() {
-    ftpclient::cFTP* session = moduleState().ftpSession.get();
+std::shared_ptr<ftpclient::cFTP> ftp() {
+    std::shared_ptr<ftpclient::cFTP> session = moduleState().ftpSession;
     if (!session) throw platform::RuntimeError(91, "Object variable or With block variable not set");
-    return *session;
+    return session;
 }
 
 RemoteTreeProgress& progress() {
@@ -74,15 +74,15 @@ bool cancelled() { return moduleState().cancelFlag || remoteTreeRun().connection
 
 std::optional<std::vector<RemoteEntry>> listFolder(const std::string& folder) {
     for (int round = 0; round < 2; ++round) {
-        ftpclient::cFTP& session = ftp();
-        const bool listed = session.GetDirectoryListing("*") != nullptr;
+        const std::shared_ptr<ftpclient::cFTP> session = ftp();
+        const bool listed = session->GetDirectoryListing("*") != nullptr;
         // No list and no folder: the session is gone, not the folder empty.
-        if (!listed && session.GetFTPDirectory().empty()) {
-            if (round > 0 || !reconnect() || !ftp().SetFTPDirectory(folder)) return std::nullopt;
+        if (!listed && session->GetFTPDirectory().empty()) {
+            if (round > 0 || !reconnect() || !ftp()->SetFTPDirectory(folder)) return std::nullopt;
             continue;
         }
         std::vector<RemoteEntry> entries;
-        if (auto list = session.Directory()) {
+        if (auto list = session->Directory()) {
             for (const auto& item : *list) {
                 if (!item || item->Filename == "." || item->Filename == "..") continue;
                 entries.push_back({item->Filename, item->Directory, item->FileSize, list->HadClash(item->Filename)});
@@ -121,9 +121,9 @@ bool threeAttempts(const std::function<bool()>& attempt, const std::string& fold
         if (cancelled()) return false;  // no new transfer once the teacher has cancelled
         if (attempt()) return true;
         if (cancelled()) return false;
-        if (tries < 3 && ftp().GetFTPDirectory().empty()) {
+        if (tries < 3 && ftp()->GetFTPDirectory().empty()) {
             if (!reconnect()) return false;
-            ftp().SetFTPDirectory(folder);
+            ftp()->SetFTPDirectory(folder);
         }
     }
     return false;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -17,7 +18,7 @@ class cFTP;
 namespace archivectl::remotetree {
 
 // The shared session; run-time error 91 when there is none.
-ftpclient::cFTP& ftp();
+std::shared_ptr<ftpclient::cFTP> ftp();
 // The installed display, or one that shows nothing.
 RemoteTreeProgress& progress();
 // The teacher cancelled, or the run stopped on a lost connection.

@@ -8,25 +8,25 @@ namespace archivectl::session {
 
 namespace {
 
-ftpclient::cFTP& ftp() {
-    ftpclient::cFTP* session = moduleState().ftpSession.get();
+std::shared_ptr<ftpclient::cFTP> ftp() {
+    std::shared_ptr<ftpclient::cFTP> session = moduleState().ftpSession;
     if (!session) throw platform::RuntimeError(91, "Object variable or With block variable not set");
-    return *session;
+    return session;
 }
 
 }  // namespace
 
-bool SetFTPDirectory(const std::string& folder) { return ftp().SetFTPDirectory(folder); }
-std::string GetFTPDirectory() { return ftp().GetFTPDirectory(); }
+bool SetFTPDirectory(const std::string& folder) { return ftp()->SetFTPDirectory(folder); }
+std::string GetFTPDirectory() { return ftp()->GetFTPDirectory(); }
 bool FTPUploadFile(const std::string& localPath, const std::string& remoteName) {
-    return ftp().FTPUploadFile(localPath, remoteName);
+    return ftp()->FTPUploadFile(localPath, remoteName);
 }
-bool DeleteFTPFile(const std::string& remoteName) { return ftp().DeleteFTPFile(remoteName); }
-std::int32_t GetFTPFileSize(const std::string& remoteName) { return ftp().GetFTPFileSize(remoteName); }
+bool DeleteFTPFile(const std::string& remoteName) { return ftp()->DeleteFTPFile(remoteName); }
+std::int32_t GetFTPFileSize(const std::string& remoteName) { return ftp()->GetFTPFileSize(remoteName); }
 std::shared_ptr<ftpclient::cDirList> GetDirectoryListing(const std::string& filter) {
-    ftpclient::cFTP& session = ftp();
-    session.GetDirectoryListing(filter);
-    std::shared_ptr<ftpclient::cDirList> list = session.Directory();
+    const std::shared_ptr<ftpclient::cFTP> session = ftp();
+    session->GetDirectoryListing(filter);
+    std::shared_ptr<ftpclient::cDirList> list = session->Directory();
     return list ? list : std::make_shared<ftpclient::cDirList>();
 }
 

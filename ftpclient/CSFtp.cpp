@@ -46,26 +46,38 @@ bool isFileManager() { return libraryContext().variant() == LibraryVariant::File
 
 }  // namespace
 
-CSFtp::~CSFtp() { sftp::FtpExit(); }
+CSFtp::CSFtp() : session_(sftp::FtpNewSession()) {}
+
+CSFtp::~CSFtp() {
+    {
+        const sftp::SessionInUse use(session_);
+        sftp::FtpExit();
+    }
+    sftp::FtpFreeSession(session_);
+}
 
 bool CSFtp::SFtpCmd(std::string& command, std::string& reply) {
     if (isFileManager()) libraryContext().spaceStop() = false;
+    const sftp::SessionInUse use(session_);
     AnsiBuffer commandText(command), replyText(reply);
     return sftp::FtpCmd(commandText.data(), replyText.data(), replyText.size()) != 0;
 }
 
 bool CSFtp::SFtpDir(std::string& command, std::string& reply) {
+    const sftp::SessionInUse use(session_);
     AnsiBuffer commandText(command), replyText(reply);
     return sftp::FtpDir(commandText.data(), replyText.data(), replyText.size()) != 0;
 }
 
 bool CSFtp::SFtpPwd(std::string& reply) {
+    const sftp::SessionInUse use(session_);
     AnsiBuffer replyText(reply);
     return sftp::FtpPwd(replyText.data(), replyText.size()) != 0;
 }
 
 bool CSFtp::SFtpConnect(std::string& user, std::string& password, std::string& host, std::string& reply,
                         sftp::StatusCallback callback) {
+    const sftp::SessionInUse use(session_);
     std::int32_t result = 0;
     {
         AnsiBuffer userText(user), passwordText(password), hostText(host), replyText(reply);
@@ -76,6 +88,7 @@ bool CSFtp::SFtpConnect(std::string& user, std::string& password, std::string& h
 }
 
 bool CSFtp::SFtpClose(std::string& reply) {
+    const sftp::SessionInUse use(session_);
     AnsiBuffer replyText(reply);
     return sftp::FtpClose(replyText.data(), replyText.size()) != 0;
 }

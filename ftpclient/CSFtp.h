@@ -1,7 +1,8 @@
 #pragma once
 // The secure-FTP wrapper: one per FTP client object. It hands texts to the secure-FTP
 // library as ANSI buffers and reports the library's answer as a Boolean. The library
-// keeps the session between calls; the wrapper has no state of its own.
+// keeps the session between calls; the wrapper owns that session, so each FTP client
+// object has a secure session of its own.
 #include "SecureFtpLibrary.h"
 
 #include <string>
@@ -14,10 +15,10 @@ std::string libraryText(const std::string& text);
 
 class CSFtp {
 public:
-    CSFtp() = default;
+    CSFtp();
     CSFtp(const CSFtp&) = delete;
     CSFtp& operator=(const CSFtp&) = delete;
-    // Ends the library's work (FtpExit).
+    // Ends the library's work on the wrapper's session (FtpExit) and frees it.
     ~CSFtp();
 
     // Texts are passed by reference: a reply buffer (filled with NULs by the caller, its
@@ -30,6 +31,9 @@ public:
     bool SFtpConnect(std::string& user, std::string& password, std::string& host, std::string& reply,
                      sftp::StatusCallback callback);
     bool SFtpClose(std::string& reply);
+
+private:
+    sftp::FtpSession* session_;
 };
 
 }  // namespace ftpclient

@@ -1,4 +1,6 @@
 #include "PageText.h"
+
+#include "TransferNames.h"
 #include "Strings.h"
 
 namespace ftpclient {
@@ -85,7 +87,8 @@ std::string FileRow(const std::string& fileName, const std::string& folderPath, 
 void BuildFileRows(std::string& pageBuffer, const cDirList& list, const std::string& folderPath) {
     for (std::int64_t i = 1; i <= list.Count(); ++i) {
         const cDirList::Entry entry = list.Item(i);
-        if (entry && !entry->Directory) pageBuffer += FileRow(entry->Filename, folderPath, entry->ServerBytes);
+        if (entry && !entry->Directory && !platform::isTransferTemporaryName(entry->Filename))
+            pageBuffer += FileRow(entry->Filename, folderPath, entry->ServerBytes);
     }
 }
 

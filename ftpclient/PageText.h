@@ -21,7 +21,8 @@ namespace ftpclient {
 std::string FileRow(const std::string& fileName, const std::string& folderPath,
                     const std::string& serverBytes = {});
 
-// Appends a row to pageBuffer for every entry of list that is not a folder, in list order.
+// Appends a row to pageBuffer for every entry of list that is not a folder, in list order;
+// an upload's temporary file (platform::isTransferTemporaryName) is no document and gets none.
 void BuildFileRows(std::string& pageBuffer, const cDirList& list, const std::string& folderPath);
 
 // Every "_" replaced by a blank.

@@ -16,10 +16,14 @@
 #include "ServerNames.h"
 #include "Strings.h"
 #include "AnsiText.h"
+#include "PrivateTempFolder.h"
+#include "TransferNames.h"
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 
@@ -72,10 +76,14 @@ std::string localPartName(const std::string& hostTarget) {
     return (target.parent_path() / ("~" + TempFileName() + ".part")).string();
 }
 
-std::string remoteTempName(const std::string& sRemote) {
+// A temporary name in the folder of a remote path; folder is the current remote folder,
+// which a relative path is taken from, so that the name still means the same file when
+// the session has been opened again in between.
+std::string remoteTempName(const std::string& sRemote, const std::string& folder) {
     const auto slash = sRemote.rfind('/');
-    const std::string folder = slash == std::string::npos ? "" : sRemote.substr(0, slash + 1);
-    return folder + "~" + TempFileName() + ".tmp";
+    std::string base = slash == std::string::npos ? "" : sRemote.substr(0, slash + 1);
+    if (base.rfind('/', 0) != 0 && !folder.empty()) base = (folder.back() == '/' ? folder : folder + "/") + base;
+    return base + platform::transferTemporaryName();
 }
 
 }  // namespace
@@ -85,6 +93,11 @@ cFTP::cFTP() : secureFtp_(std::make_unique<CSFtp>()) {
 }
 
 cFTP::~cFTP() = default;
+
+// Members that give the message loop a turn (or ask the teacher) hold a reference to
+// the client for their length, so that a handler that drops the library's reference
+// meanwhile never frees the object under a running member.
+std::shared_ptr<cFTP> cFTP::keepAlive() { return weak_from_this().lock(); }
 
 bool cFTP::archiveLibrary() const { return libraryContext().variant() == LibraryVariant::ArchiveControl; }
 
@@ -119,6 +132,7 @@ bool cFTP::connectionReady(const std::string& context) {
 // --- session ---------------------------------------------------------------------------
 
 bool cFTP::OpenConnection(const std::string& sServer, const std::string& sUser, const std::string& sPassword) {
+    const auto pin = keepAlive();
     if (secure_) return secureOpenConnection(sServer, sUser, sPassword);
     openFile_.reset();
     connection_.reset();
@@ -205,6 +219,7 @@ bool cFTP::RemoveFTPDirectory(const std::string& sDirectory) {
 }
 
 bool cFTP::DeleteFTPFile(const std::string& sRemote) {
+    const auto pin = keepAlive();
     if (secure_) return secureDeleteFTPFile(sRemote);
     if (!archiveLibrary() && extensionOf(sRemote) == "htm") DeleteHtmFolder(sRemote);
     if (!connectionReady("DeleteFTPFile")) return false;
@@ -299,6 +314,7 @@ bool cFTP::FTPDownloadFile(const std::string& sLocal, const std::string& sRemote
 }
 
 bool cFTP::FTPUploadFile(std::string& sLocal, std::string& sRemote) {
+    const auto pin = keepAlive();
     if (secure_) return secureFTPUploadFile(sLocal, sRemote);
     sLocal = platform::trim(sLocal);
     if (!archiveLibrary() && extensionOf(sLocal) == "htm") {
@@ -310,6 +326,7 @@ bool cFTP::FTPUploadFile(std::string& sLocal, std::string& sRemote) {
 }
 
 bool cFTP::FTPDownloadFile(std::string& sLocal, std::string& sRemote) {
+    const auto pin = keepAlive();
     if (secure_) return secureFTPDownloadFile(sLocal, sRemote);
     sLocal = platform::trim(sLocal);
     sRemote = platform::trim(sRemote);
@@ -336,33 +353,84 @@ bool cFTP::uploadPlain(const std::string& sLocal, const std::string& sRemote) {
         std::fclose(local);
         return false;
     }
-    const std::string remoteTemp = remoteTempName(sRemote);
+    const std::string remoteTemp = remoteTempName(sRemote, GetFTPDirectory());
     openFile_ = connection_->FtpOpenFile(remoteTemp, ftp::GENERIC_WRITE, transferType_);
     if (!openFile_) {
         SetErrorText(ftp::GetLastError(), "FtpOpenFile:PutFile");
         std::fclose(local);
         return false;
     }
-    const bool sent = sendBlocks(local, static_cast<std::int32_t>(length), sRemote, remoteTemp);
+    const bool sent = sendBlocks(local, static_cast<std::int32_t>(length));
     std::fclose(local);
     openFile_.reset();
-    return sent;
+    if (!sent) {
+        dropRemote(remoteTemp);
+        return false;
+    }
+    if (!replaceRemote(remoteTemp, sRemote, sLocal)) {
+        dropRemote(remoteTemp);
+        return false;
+    }
+    raiseProgress(static_cast<std::int32_t>(length), static_cast<std::int32_t>(length));
+    return true;
 }
 
-bool cFTP::sendBlocks(std::FILE* local, std::int32_t total, const std::string& sRemote,
-                      const std::string& remoteTemp) {
+// Deletes a temporary remote file while the session still works.
+// A server may answer the first command after a refused rename out of sequence, so a
+// refused delete is tried once more.
+void cFTP::dropRemote(const std::string& remoteTemp) {
+    for (int attempt = 0; attempt < 2; ++attempt)
+        if (!connection_ || !connection_->connected() || connection_->FtpDeleteFile(remoteTemp)) return;
+}
+
+// Puts the complete temporary file in the place of the target. The old file is never
+// removed before the new bytes hold its name: a server that will not rename onto an
+// existing name gets the old file moved aside first (and back when the new one cannot
+// follow); a server that refuses renames altogether gets the bytes written straight
+// under the name, now that it has taken the whole file once. True when the new file is
+// in place; false when the old one is (the error text says why).
+bool cFTP::replaceRemote(const std::string& remoteTemp, const std::string& sRemote, const std::string& sLocal) {
+    if (!connection_) return false;
+    if (connection_->FtpRenameFile(remoteTemp, sRemote)) return true;
+    if (!connection_->connected()) {
+        SetErrorText(ftp::GetLastError(), "RenameFTPFile");
+        return false;
+    }
+    const std::string aside = remoteTempName(sRemote, GetFTPDirectory());
+    if (connection_->FtpRenameFile(sRemote, aside)) {
+        if (connection_->FtpRenameFile(remoteTemp, sRemote)) {
+            connection_->FtpDeleteFile(aside);
+            return true;
+        }
+        SetErrorText(ftp::GetLastError(), "RenameFTPFile");
+        if (!connection_->FtpRenameFile(aside, sRemote))
+            lastErrorText_ += " The old file could not be moved back from " + aside + ".";
+        return false;
+    }
+    if (!connection_->connected()) {
+        SetErrorText(ftp::GetLastError(), "RenameFTPFile");
+        return false;
+    }
+    // The temporary copy has served its purpose: the server takes the whole file.
+    dropRemote(remoteTemp);
+    if (!connection_->FtpPutFile(sLocal, sRemote, transferType_)) {
+        SetErrorText(ftp::GetLastError(), "FtpPutFile");
+        return false;
+    }
+    return true;
+}
+
+// Sends the local file's bytes into the open remote file; false on a failure or a cancel,
+// with the remote file closed. The caller drops the temporary file.
+bool cFTP::sendBlocks(std::FILE* local, std::int32_t total) {
     char block[kBlockSize];
     std::size_t written = 0;
     std::int32_t bytesSoFar = 0;
-    auto dropTemp = [&] {
-        if (connection_ && connection_->connected()) connection_->FtpDeleteFile(remoteTemp);
-    };
     for (std::int32_t full = total / static_cast<std::int32_t>(kBlockSize); full > 0; --full) {
-        if (std::fread(block, 1, kBlockSize, local) != kBlockSize ||
-            !openFile_->InternetWriteFile(block, kBlockSize, written)) {
+        if (std::fread(block, 1, kBlockSize, local) != kBlockSize) return localReadFailed("InternetWriteFile");
+        if (!openFile_->InternetWriteFile(block, kBlockSize, written)) {
             SetErrorText(ftp::GetLastError(), "InternetWriteFile");
             openFile_->InternetCloseHandle();
-            dropTemp();
             return false;
         }
         platform::doEvents();
@@ -370,34 +438,38 @@ bool cFTP::sendBlocks(std::FILE* local, std::int32_t total, const std::string& s
         bytesSoFar += static_cast<std::int32_t>(kBlockSize);
         if (libraryContext().cancelFlag()) {
             openFile_->InternetCloseHandle();
+            lastErrorText_ = "FTPUploadFile: cancelled.";
+            // The archive library opens its session again to remove the partial file.
             if (archiveLibrary() && GetFTPDirectory().empty()) libraryContext().reconnect();
-            dropTemp();
             return false;
         }
         raiseProgress(bytesSoFar, total);
     }
     const std::size_t rest = static_cast<std::size_t>(total) % kBlockSize;
-    if (rest > 0 && (std::fread(block, 1, rest, local) != rest || !openFile_->InternetWriteFile(block, rest, written))) {
+    if (rest > 0 && std::fread(block, 1, rest, local) != rest) return localReadFailed("InternetWriteFile2");
+    if (rest > 0 && !openFile_->InternetWriteFile(block, rest, written)) {
         SetErrorText(ftp::GetLastError(), "InternetWriteFile2");
         openFile_->InternetCloseHandle();
-        dropTemp();
         return false;
     }
     if (!openFile_->InternetCloseHandle()) {
         SetErrorText(ftp::GetLastError(), "InternetWriteFile2");
-        dropTemp();
         return false;
     }
-    // Some servers refuse to rename onto an existing file; then the old one goes first,
-    // now that the new one is whole on the server.
-    if (!connection_->FtpRenameFile(remoteTemp, sRemote) &&
-        !(connection_->FtpDeleteFile(sRemote) && connection_->FtpRenameFile(remoteTemp, sRemote))) {
-        SetErrorText(ftp::GetLastError(), "RenameFTPFile");
-        dropTemp();
-        return false;
-    }
-    raiseProgress(total, total);
     return true;
+}
+
+// The local file could not be written (a full disk, no permission): the system says why.
+bool cFTP::localWriteFailed(const std::string& context, int systemError) {
+    lastErrorText_ = context + ": the local file cannot be written: " + std::strerror(systemError);
+    return false;
+}
+
+// The local file could not be read: the system says why.
+bool cFTP::localReadFailed(const std::string& context) {
+    lastErrorText_ = context + ": the local file cannot be read: " + std::strerror(errno);
+    openFile_->InternetCloseHandle();
+    return false;
 }
 
 // The bytes go to a temporary file beside the target, which replaces the target only when
@@ -416,16 +488,18 @@ bool cFTP::downloadPlain(const std::string& sLocal, const std::string& sRemote) 
     std::vector<char> buffer;
     std::FILE* local = openLocal(part, "wb", buffer);
     if (!local) {
+        localWriteFailed("FtpOpenFile:GetFile", errno);
         openFile_->InternetCloseHandle();
         openFile_.reset();
         return false;
     }
     bool received = receiveBlocks(local, total);
-    received = std::fclose(local) == 0 && received;
+    if (std::fclose(local) != 0 && received) received = localWriteFailed("InternetReadFile2", errno);
     openFile_.reset();
     std::error_code error;
     if (received) std::filesystem::rename(part, target, error);
     if (received && !error) platform::rememberHostName(target);
+    if (received && error) localWriteFailed("InternetReadFile2", error.value());
     if (!received || error) {
         std::filesystem::remove(part, error);
         return false;
@@ -455,6 +529,7 @@ bool cFTP::receiveBlocks(std::FILE* local, std::int32_t total) {
             return false;
         }
         if (std::fwrite(block, 1, kBlockSize, local) != kBlockSize) {
+            localWriteFailed("InternetReadFile", errno);
             openFile_->InternetCloseHandle();
             return false;
         }
@@ -476,6 +551,7 @@ bool cFTP::receiveBlocks(std::FILE* local, std::int32_t total) {
         return false;
     }
     if (rest > 0 && std::fwrite(block, 1, rest, local) != rest) {
+        localWriteFailed("InternetReadFile2", errno);
         openFile_->InternetCloseHandle();
         return false;
     }
@@ -491,6 +567,8 @@ bool cFTP::receiveBlocks(std::FILE* local, std::int32_t total) {
 
 // --- page folders ------------------------------------------------------------------------
 
+// The copy goes into a private temporary folder of this client, made on first use and
+// removed with the client.
 std::string cFTP::PrepareHtmUpload(const std::string& sLocal) {
     const auto dot = sLocal.rfind('.');
     if (extensionOf(sLocal) != "htm") return "";
@@ -503,7 +581,12 @@ std::string cFTP::PrepareHtmUpload(const std::string& sLocal) {
     const auto ansiReference = platform::utf8ToAnsi(reference);
     const auto ansiStored = platform::utf8ToAnsi(storedFolderName(reference));
     if (ansiReference && ansiStored) page = platform::replaceAll(page, *ansiReference, *ansiStored);
-    const std::string copy = libraryContext().programDrive() + ":\\" + TempFileName() + ".tmp";
+    try {
+        if (!pageCopies_) pageCopies_ = std::make_unique<platform::PrivateTempFolder>();
+    } catch (const std::exception&) {
+        return "";
+    }
+    const std::string copy = pageCopies_->file(TempFileName() + ".tmp");
     if (!platform::FileSystemObject::WriteAllBytes(copy, page)) return "";
     return copy;
 }

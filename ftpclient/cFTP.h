@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+class PrivateTempFolder;
+}
+
 namespace platform::ftp {
 class InternetSession;
 class FtpConnection;
@@ -24,7 +28,7 @@ namespace ftpclient {
 
 class CSFtp;
 
-class cFTP {
+class cFTP : public std::enable_shared_from_this<cFTP> {
 public:
     cFTP();
     ~cFTP();
@@ -50,6 +54,8 @@ public:
     bool RemoveFTPDirectory(const std::string& sDirectory);
     bool DeleteFTPFile(const std::string& sRemote);
     // Both trim blanks from their texts and leave the trimmed texts in the caller's variables.
+    // True when the new file holds the remote name; false when the old one (or, for a new
+    // name, nothing) does: a failed or cancelled upload never removes the old file.
     bool FTPUploadFile(std::string& sLocal, std::string& sRemote);
     bool FTPUploadFile(const std::string& sLocal, const std::string& sRemote);
     bool FTPDownloadFile(std::string& sLocal, std::string& sRemote);
@@ -67,6 +73,7 @@ public:
     void SetModePassive() { connectFlags_ = 0x08000000; }
 
 private:
+    std::shared_ptr<cFTP> keepAlive();
     void SetErrorText(std::uint32_t code, const std::string& context);
     static DateValue FileTimeToDate(std::uint64_t fileTime);
     bool archiveLibrary() const;
@@ -74,7 +81,11 @@ private:
 
     bool uploadPlain(const std::string& sLocal, const std::string& sRemote);
     bool downloadPlain(const std::string& sLocal, const std::string& sRemote);
-    bool sendBlocks(std::FILE* local, std::int32_t total, const std::string& sRemote, const std::string& remoteTemp);
+    bool sendBlocks(std::FILE* local, std::int32_t total);
+    bool replaceRemote(const std::string& remoteTemp, const std::string& sRemote, const std::string& sLocal);
+    void dropRemote(const std::string& remoteTemp);
+    bool localReadFailed(const std::string& context);
+    bool localWriteFailed(const std::string& context, int systemError);
     bool receiveBlocks(std::FILE* local, std::int32_t total);
     bool closedDuringTransfer(const std::string& context);
     void raiseProgress(std::int32_t current, std::int32_t total);
@@ -113,6 +124,7 @@ private:
     std::shared_ptr<cDirList> lastListing_;
     bool secure_ = false;
     std::unique_ptr<CSFtp> secureFtp_;
+    std::unique_ptr<platform::PrivateTempFolder> pageCopies_;
 };
 
 }  // namespace ftpclient

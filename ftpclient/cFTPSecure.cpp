@@ -77,6 +77,8 @@ bool cFTP::secureCommand(const std::string& keyword, const std::vector<std::stri
     reply.assign(replySize, '\0');
     const bool ok = secureFtp_->SFtpCmd(command, reply);
     reply = platform::cutAtNul(reply);
+    // The library's reply says why it refused.
+    if (!ok) lastErrorText_ = context + ": " + (reply.empty() ? std::string("the command failed.") : reply);
     return ok;
 }
 
@@ -92,7 +94,12 @@ bool cFTP::secureOpenConnection(const std::string& sServer, const std::string& s
     }
     std::string user = sUser, password = sPassword, host = sServer;
     std::string reply(kReplySize, '\0');
-    return secureFtp_->SFtpConnect(user, password, host, reply, &ftpclient::TransferStatus);
+    const bool ok = secureFtp_->SFtpConnect(user, password, host, reply, &ftpclient::TransferStatus);
+    if (!ok) {
+        reply = platform::cutAtNul(reply);
+        lastErrorText_ = "OpenConnection: " + (reply.empty() ? std::string("the connection failed.") : reply);
+    }
+    return ok;
 }
 
 void cFTP::secureCloseConnection() {

@@ -334,3 +334,50 @@ TEST_F(cFTPSecureTest, CancelDuringATransferKeepsTheEarlierFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(cFTPSecureTest, OneClientsFailedLoginLeavesAnothersSessionAlone) {
+    connect();
+    cFTP other;
+    other.secure(true);
+    EXPECT_FALSE(other.OpenConnection(site(), server->user(), "not-the-password"));
+    other.CloseConnection();
+    EXPECT_EQ(ftp->GetFTPDirectory(), "/");
+    EXPECT_TRUE(ftp->CreateFTPDirectory(std::string("still_here")));
+}
+
+TEST_F(cFTPSecureTest, RefusalsSayWhy) {
+    FaultPlan faults;
+    faults.refuseCommand = "mkdir";
+    startServer(faults);
+    cFTP refused;
+    refused.secure(true);
+    EXPECT_FALSE(refused.OpenConnection(site(), server->user(), "not-the-password"));
+    EXPECT_EQ(refused.GetLastErrorMessage(), "OpenConnection: Access denied for user " + server->user() + " on " + site() + ".");
+
+    connect();
+    struct Refusal {
+        std::function<bool()> call;
+        std::string text;
+    };
+    const std::vector<Refusal> refusals = {
+        {[&] { return ftp->CreateFTPDirectory(std::string("new")); },
+         "CreateFTPDirectory: Cannot create the folder /new: permission denied"},
+        {[&] { return ftp->DeleteFTPFile("missing.txt"); }, "DeleteFTPFile: Cannot delete /missing.txt: no such file or folder"},
+        {[&] { return ftp->FTPDownloadFile("C:\\docs\\x.txt", "missing.txt"); },
+         "FTPDownloadFile: Cannot open /missing.txt: no such file or folder"},
+        {[&] { return ftp->SetFTPDirectory("nowhere"); }, "SetFTPDirectory: Cannot enter the folder /nowhere: no such file or folder"},
+    };
+    for (const Refusal& refusal : refusals) {
+        EXPECT_FALSE(refusal.call());
+        EXPECT_EQ(ftp->GetLastErrorMessage(), refusal.text);
+    }
+    // A download whose local file cannot be written says so.
+    writeFile(serverRoot / "doc.txt", "remote");
+    EXPECT_FALSE(ftp->FTPDownloadFile("C:\\no_such_folder\\doc.txt", "doc.txt"));
+    EXPECT_NE(ftp->GetLastErrorMessage().find("FTPDownloadFile: Cannot write beside the local file"), std::string::npos)
+        << ftp->GetLastErrorMessage();
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "frmClean.h"
 #include "Forms.h"
+#include "RuntimeErrorBox.h"
 
 #include "ListView.h"
 #include "Twips.h"
@@ -94,9 +95,9 @@ frmClean::frmClean() : Form("frmClean") {
     cmdExit = new QPushButton("E&xit", this);
     cmdExit->setObjectName("cmdExit");
     placeTwips(cmdExit, 4920, 3960, 1200, 420);
-    connect(cmdBack, &QPushButton::clicked, this, [this] { cmdBack_Click(); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdExit, &QPushButton::clicked, this, [this] { unload(); });
+    connect(cmdBack, &QPushButton::clicked, this, platform::ui::guard([this] { cmdBack_Click(); }));
+    connect(cmdOK, &QPushButton::clicked, this, platform::ui::guard([this] { cmdOK_Click(); }));
+    connect(cmdExit, &QPushButton::clicked, this, platform::ui::guard([this] { unload(); }));
     setCancelButton(cmdExit);
 
     remover_.hooks.showOut = [this](const std::string& text) { paintNow(lblOut, text); };

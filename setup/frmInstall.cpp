@@ -1,4 +1,5 @@
 #include "frmInstall.h"
+#include "RuntimeErrorBox.h"
 #include "frmMsg.h"
 #include "frmSupport.h"
 
@@ -66,11 +67,11 @@ frmInstall::frmInstall() : Form("frmInstall") {
     cmdInstall->setFlat(true);
     cmdInstall->installEventFilter(this);
     cmdInstall->setMouseTracking(true);
-    connect(cmdInstall, &QPushButton::clicked, this, [this] { cmdInstall_Click(); });
+    connect(cmdInstall, &QPushButton::clicked, this, platform::ui::guard([this] { cmdInstall_Click(); }));
     cmdCan = new QPushButton("&Exit", this);
     cmdCan->setObjectName("cmdCan");
     placeTwips(cmdCan, 4560, 2400, 1200, 420);
-    connect(cmdCan, &QPushButton::clicked, this, [this] { cmdCan_Click(); });
+    connect(cmdCan, &QPushButton::clicked, this, platform::ui::guard([this] { cmdCan_Click(); }));
 }
 
 void frmInstall::setStartOptions(const InstallerStart& start) { startOptions() = start; }

@@ -1,4 +1,5 @@
 #include "frmSupport.h"
+#include "RuntimeErrorBox.h"
 #include "frmInstall.h"
 
 #include "Forms.h"
@@ -40,11 +41,11 @@ frmSupport::frmSupport() : Form("frmSupport") {
     Label3->setWordWrap(true);
     placeTwips(Label3, 240, 3240, 6120, 480);
     for (QLabel* label : {Label1, Label2, Label3})
-        connect(label, &QLabel::linkActivated, this, [this] { linkClick(); });
+        connect(label, &QLabel::linkActivated, this, platform::ui::guard([this] { linkClick(); }));
     cmdExit = new QPushButton("&OK", this);
     cmdExit->setObjectName("cmdExit");
     placeTwips(cmdExit, 2700, 3900, 1200, 420);
-    connect(cmdExit, &QPushButton::clicked, this, [this] { unload(); });
+    connect(cmdExit, &QPushButton::clicked, this, platform::ui::guard([this] { unload(); }));
     setCancelButton(cmdExit);
 }
 

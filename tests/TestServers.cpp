@@ -59,6 +59,7 @@ std::vector<std::string> argumentsFor(TestServer::Kind kind, const std::string& 
     option("--drop-after-command", faults.dropAfterCommand);
     if (faults.dropAfterBytes >= 0) option("--drop-after-bytes", std::to_string(faults.dropAfterBytes));
     if (kind == TestServer::Kind::Ftp && faults.noUtf8) args.push_back("--no-utf8");
+    if (faults.renameNoReplace) args.push_back("--rename-no-replace");
     if (kind == TestServer::Kind::Sftp) {
         option("--host-key", hostKeyFile);
         if (faults.newHostKey) args.push_back("--new-host-key");

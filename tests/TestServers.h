@@ -22,6 +22,7 @@ struct FaultPlan {
     bool newHostKey = false;       // SFTP: a fresh host key, replacing the one in hostKeyFile
     bool noUtf8 = false;           // FTP: no UTF8 in FEAT; names kept as the bytes sent
     std::vector<std::string> extraNames{};  // SFTP: listed in every folder, but not there
+    bool renameNoReplace = false;  // a rename onto an existing name is refused
 };
 
 class TestServer {

@@ -69,10 +69,10 @@ void hourglass(frmCreate& form) {
 
 // The library's FTP client; a missing one (released by a failed connection) is replaced,
 // so that the step that needs it runs once more on the new object and never loops.
-ftpclient::cFTP& ftp() {
+std::shared_ptr<ftpclient::cFTP> ftp() {
     ModuleState& state = moduleState();
     if (!state.ftpSession) state.ftpSession = std::make_shared<ftpclient::cFTP>();
-    return *state.ftpSession;
+    return state.ftpSession;
 }
 
 void switchFormOff(frmCreate& form) {
@@ -167,12 +167,12 @@ void saveSettings(frmCreate& form, const std::string& S, const std::string& A) {
 // Creates a folder below the current remote one; a new menu level gets the blank page.
 void createMenuLevel(const std::string& folder, const std::string& remoteFolder, const std::string& mirrorFile,
                      RunProblems& problems) {
-    if (!ftp().CreateFTPDirectory(folder)) return;  // it exists: nothing to add
+    if (!ftp()->CreateFTPDirectory(folder)) return;  // it exists: nothing to add
     EnsureMirrorFolders();
     platform::FileSystemObject::WriteAllBytes(mirrorFile, std::string(kBlankPage) + "\r\n");
-    if (!ftp().FTPUploadFile(mirrorFile, remoteFolder + "/index.htm")) problems.uploadFailed = true;
-    ftp().DeleteFTPFile(remoteFolder + "/index.xml");
-    ftp().DeleteFTPFile(remoteFolder + "/index.xsl");
+    if (!ftp()->FTPUploadFile(mirrorFile, remoteFolder + "/index.htm")) problems.uploadFailed = true;
+    ftp()->DeleteFTPFile(remoteFolder + "/index.xml");
+    ftp()->DeleteFTPFile(remoteFolder + "/index.xsl");
 }
 
 std::int16_t monthAt(int position) {
@@ -188,10 +188,10 @@ void createMonthFolders(frmCreate& form) {
     const std::int16_t startMonth = monthAt(position);
     for (const std::string& name :
          MonthFolderNames(startMonth, form.cbStartYear->text(), endMonth, form.cbEndYear->text()))
-        ftp().CreateFTPDirectory(name);
+        ftp()->CreateFTPDirectory(name);
 }
 
-bool missingRemote(const std::string& remoteFile) { return ftp().GetFTPFileSize(remoteFile) < 1; }
+bool missingRemote(const std::string& remoteFile) { return ftp()->GetFTPFileSize(remoteFile) < 1; }
 
 // After the uploads: every default skin file and page of the archive's levels is on the
 // server, each page as large as its copy in the mirror.
@@ -212,7 +212,7 @@ bool uploadsComplete(const std::string& R, const std::string& S, const std::stri
         const std::string mirror = MirrorFile(SiteLevel::Archive, name);
         std::string bytes;
         if (!platform::FileSystemObject::ReadAllBytes(mirror, bytes)) continue;
-        if (ftp().GetFTPFileSize(archive + "/" + name) != static_cast<std::int32_t>(bytes.size())) return false;
+        if (ftp()->GetFTPFileSize(archive + "/" + name) != static_cast<std::int32_t>(bytes.size())) return false;
     }
     return true;
 }
@@ -239,18 +239,18 @@ void createSteps(frmCreate& form) {
     if (cancelled(form)) return;
 
     const std::string R = state.remoteRoot;
-    ftp().SetFTPDirectory("/");
+    ftp()->SetFTPDirectory("/");
     createMenuLevel(R, R, MirrorFile(SiteLevel::Site, "index.htm"), problems);
-    ftp().SetFTPDirectory(R);
+    ftp()->SetFTPDirectory(R);
     if (cancelled(form, false)) return;
     platform::doEvents();
     UploadSkinFiles("M", R);
     if (cancelled(form, false)) return;
-    ftp().CreateFTPDirectory("images");
-    ftp().SetFTPDirectory("images");
+    ftp()->CreateFTPDirectory("images");
+    ftp()->SetFTPDirectory("images");
     if (cancelled(form)) return;
     UploadSkinFiles("A", R + "/images");
-    ftp().SetFTPDirectory("..");
+    ftp()->SetFTPDirectory("..");
 
     setText(form.txtCourse, platform::upperCase(text(form.txtCourse)));
     setText(form.txtMainDir, platform::lowerCase(text(form.txtMainDir)));
@@ -259,18 +259,18 @@ void createSteps(frmCreate& form) {
     if (cancelled(form)) return;
 
     createMenuLevel(S, R + "/" + S, MirrorFile(SiteLevel::Subject, "index.htm"), problems);
-    ftp().SetFTPDirectory(S);
+    ftp()->SetFTPDirectory(S);
     if (cancelled(form)) return;
     UploadSkinFiles("M", R + "/" + S);
     if (cancelled(form)) return;
-    ftp().CreateFTPDirectory(A);
-    ftp().SetFTPDirectory(A);
+    ftp()->CreateFTPDirectory(A);
+    ftp()->SetFTPDirectory(A);
     if (cancelled(form)) return;
     UploadSkinFiles("A", R + "/" + S + "/" + A);
 
     if (state.useCustomFolders) {
         for (std::size_t j = 1; j <= 12; ++j)
-            if (!state.customFolders[j].empty()) ftp().CreateFTPDirectory(state.customFolders[j]);
+            if (!state.customFolders[j].empty()) ftp()->CreateFTPDirectory(state.customFolders[j]);
     } else {
         createMonthFolders(form);
     }
@@ -345,9 +345,9 @@ bool RunChecksAndConnect(frmCreate& form) {
     setText(form.txtMainDir, platform::replaceAll(platform::lowerCase(text(form.txtMainDir)), " ", "_"));
     form.setCursor(Qt::WaitCursor);
     state.secureFtp = form.chkSecure->isChecked();
-    ftp().secure(state.secureFtp);
+    ftp()->secure(state.secureFtp);
 
-    if (!state.previewMode && ftp().GetFTPDirectory().empty()) {
+    if (!state.previewMode && ftp()->GetFTPDirectory().empty()) {
         state.currentSubject = kNoSection;
         state.ftpHost = text(form.txtFtp);
         state.ftpUser = text(form.txtUserid);
@@ -360,7 +360,7 @@ bool RunChecksAndConnect(frmCreate& form) {
             SwitchFormOn(form);
             return false;
         }
-        ftp().SetFTPDirectory(state.remoteRoot);  // a first run has no root folder yet
+        ftp()->SetFTPDirectory(state.remoteRoot);  // a first run has no root folder yet
     }
     pointersToDefault(form);
     return true;

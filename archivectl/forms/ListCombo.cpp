@@ -1,4 +1,5 @@
 #include "ListCombo.h"
+#include "RuntimeErrorBox.h"
 
 #include "RuntimeError.h"
 
@@ -11,12 +12,12 @@ ListCombo::ListCombo(const QString& name, bool editable, QWidget* parent) : QCom
     setEditable(editable);
     // Typed text never becomes an entry by itself; the form's checks add entries.
     setInsertPolicy(QComboBox::NoInsert);
-    connect(this, &QComboBox::activated, this, [this](int) {
+    connect(this, &QComboBox::activated, this, platform::ui::guard([this](int) {
         if (click_) click_();
-    });
-    connect(this, &QComboBox::editTextChanged, this, [this](const QString&) {
+    }));
+    connect(this, &QComboBox::editTextChanged, this, platform::ui::guard([this](const QString&) {
         if (change_) change_();
-    });
+    }));
 }
 
 int ListCombo::listIndex() const {

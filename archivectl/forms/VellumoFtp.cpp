@@ -1,4 +1,5 @@
 #include "VellumoFtp.h"
+#include "RuntimeErrorBox.h"
 #include "ArchiveLibrary.h"
 #include "Pictures.h"
 #include "frmCreate.h"
@@ -100,14 +101,14 @@ VellumoFtpFace::VellumoFtpFace(VellumoFtp& control) : control_(control) {
     mnuMenu->addSeparator();
     mnuAbout = entry("mnuAbout", "&About...");
 
-    connect(cmdUpdate, &QPushButton::clicked, this, [this] { control_.cmdUpdate_Click(); });
-    connect(cmdGenPage, &QPushButton::clicked, this, [this] { control_.cmdGenPage_Click(); });
-    connect(cmdCreate, &QPushButton::clicked, this, [this] { control_.cmdCreate_Click(); });
-    connect(mnuCopy, &QAction::triggered, this, [this] { control_.mnuCopy_Click(); });
-    connect(mnuMoveDown, &QAction::triggered, this, [this] { control_.mnuMoveDown_Click(); });
-    connect(mnuCopyUp, &QAction::triggered, this, [this] { control_.mnuCopyUp_Click(); });
-    connect(mnuDelDir, &QAction::triggered, this, [this] { control_.mnuDelDir_Click(); });
-    connect(mnuAbout, &QAction::triggered, this, [this] { control_.mnuAbout_Click(); });
+    connect(cmdUpdate, &QPushButton::clicked, this, platform::ui::guard([this] { control_.cmdUpdate_Click(); }));
+    connect(cmdGenPage, &QPushButton::clicked, this, platform::ui::guard([this] { control_.cmdGenPage_Click(); }));
+    connect(cmdCreate, &QPushButton::clicked, this, platform::ui::guard([this] { control_.cmdCreate_Click(); }));
+    connect(mnuCopy, &QAction::triggered, this, platform::ui::guard([this] { control_.mnuCopy_Click(); }));
+    connect(mnuMoveDown, &QAction::triggered, this, platform::ui::guard([this] { control_.mnuMoveDown_Click(); }));
+    connect(mnuCopyUp, &QAction::triggered, this, platform::ui::guard([this] { control_.mnuCopyUp_Click(); }));
+    connect(mnuDelDir, &QAction::triggered, this, platform::ui::guard([this] { control_.mnuDelDir_Click(); }));
+    connect(mnuAbout, &QAction::triggered, this, platform::ui::guard([this] { control_.mnuAbout_Click(); }));
 }
 
 bool VellumoFtpFace::eventFilter(QObject* watched, QEvent* event) {

@@ -1,4 +1,5 @@
 #include "frmBuckets.h"
+#include "RuntimeErrorBox.h"
 
 #include "FieldValidation.h"
 #include "Forms.h"
@@ -58,8 +59,8 @@ frmBuckets::frmBuckets() : Form("frmBuckets") {
     setTabOrder(chkBuckets, cmdOK);
     setTabOrder(cmdOK, cmdCancel);
     setCancelButton(cmdCancel);
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    connect(cmdOK, &QPushButton::clicked, this, platform::ui::guard([this] { cmdOK_Click(); }));
+    connect(cmdCancel, &QPushButton::clicked, this, platform::ui::guard([this] { cmdCancel_Click(); }));
 }
 
 void frmBuckets::formLoad() {

@@ -1,4 +1,5 @@
 #include "frmCreate.h"
+#include "RuntimeErrorBox.h"
 
 #include "CreateRun.h"
 #include "CryptClient.h"
@@ -317,24 +318,24 @@ void frmCreate::connectHandlers() {
     cbarch->onClick([this] { cbarch_Click(); });
     cbDir->onChange([this] { txtCourse->setText(cbDir->currentText()); });
     cbarch->onChange([this] { txtMainDir->setText(cbarch->currentText()); });
-    connect(chkSecure, &QCheckBox::stateChanged, this, [this](int) { chkSecure_Click(); });
-    connect(cmdCustom, &QPushButton::clicked, this, [this] {
+    connect(chkSecure, &QCheckBox::stateChanged, this, platform::ui::guard([this](int) { chkSecure_Click(); }));
+    connect(cmdCustom, &QPushButton::clicked, this, platform::ui::guard([this] {
         if (!validation_->refused()) cmdCustom_Click();
-    });
-    connect(cmdGo, &QPushButton::clicked, this, [this] {
+    }));
+    connect(cmdGo, &QPushButton::clicked, this, platform::ui::guard([this] {
         if (!validation_->refused()) cmdGo_Click();
-    });
-    connect(cmdExit, &QPushButton::clicked, this, [this] {
+    }));
+    connect(cmdExit, &QPushButton::clicked, this, platform::ui::guard([this] {
         if (!validation_->refused()) cmdExit_Click();
-    });
-    connect(cmdView, &QPushButton::clicked, this, [this] {
+    }));
+    connect(cmdView, &QPushButton::clicked, this, platform::ui::guard([this] {
         if (!validation_->refused()) PreviewRun(*this);
-    });
-    connect(Image2, &QToolButton::clicked, this, [this] { Image2_Click(); });
-    connect(IMgB1, &QToolButton::clicked, this, [this] { IMgB1_Click(); });
-    connect(IMgB2, &QToolButton::clicked, this, [this] { IMgB2_Click(); });
-    connect(ImgB3, &QToolButton::clicked, this, [this] { ImgB3_Click(); });
-    connect(ImgB4, &QToolButton::clicked, this, [this] { ImgB4_Click(); });
+    }));
+    connect(Image2, &QToolButton::clicked, this, platform::ui::guard([this] { Image2_Click(); }));
+    connect(IMgB1, &QToolButton::clicked, this, platform::ui::guard([this] { IMgB1_Click(); }));
+    connect(IMgB2, &QToolButton::clicked, this, platform::ui::guard([this] { IMgB2_Click(); }));
+    connect(ImgB3, &QToolButton::clicked, this, platform::ui::guard([this] { ImgB3_Click(); }));
+    connect(ImgB4, &QToolButton::clicked, this, platform::ui::guard([this] { ImgB4_Click(); }));
 
     validation_->add(cbDir, [this] { return cbDir_Validate(); });
     validation_->add(cbarch, [this] { return cbarch_Validate(); });
@@ -917,7 +918,7 @@ bool frmCreate::DirectoryExists(const std::string& folder) {
 
 bool frmCreate::subDirExists() {
     try {
-        const auto& session = moduleState().ftpSession;
+        const auto session = moduleState().ftpSession;
         if (!session) throw platform::RuntimeError(91, "Object variable or With block variable not set");
         const auto listing = session->Directory();
         if (!listing) return false;

@@ -1,4 +1,5 @@
 #include "frmDir.h"
+#include "RuntimeErrorBox.h"
 
 #include "DriveList.h"
 #include "FieldValidation.h"
@@ -73,9 +74,9 @@ frmDir::frmDir() : Form("frmDir") {
             }
         }
     });
-    connect(cmdNewDir, &QPushButton::clicked, this, [this] { cmdNewDir_Click(); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    connect(cmdNewDir, &QPushButton::clicked, this, platform::ui::guard([this] { cmdNewDir_Click(); }));
+    connect(cmdOK, &QPushButton::clicked, this, platform::ui::guard([this] { cmdOK_Click(); }));
+    connect(cmdCancel, &QPushButton::clicked, this, platform::ui::guard([this] { cmdCancel_Click(); }));
 }
 
 void frmDir::formLoad() {
@@ -164,10 +165,10 @@ frmNewDir::frmNewDir() : Form("frmNewDir") {
     setCancelButton(cmdCancel);
     auto* validation = new FieldValidation(this);
     validation->add(txtDirName, [this] { return txtDirName_Validate(); });
-    connect(cmdOK, &QPushButton::clicked, this, [this, validation] {
+    connect(cmdOK, &QPushButton::clicked, this, platform::ui::guard([this, validation] {
         if (!validation->refused()) cmdOK_Click();
-    });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { unload(); });
+    }));
+    connect(cmdCancel, &QPushButton::clicked, this, platform::ui::guard([this] { unload(); }));
 }
 
 void frmNewDir::formLoad() { lblPath->setText(QString::fromStdString(frmDir::newDirPath)); }

@@ -1,4 +1,5 @@
 #include "frmFunctions.h"
+#include "RuntimeErrorBox.h"
 
 #include "FieldValidation.h"
 #include "Pictures.h"
@@ -93,10 +94,10 @@ std::string parentFolder(const std::string& path) {
     return p == 0 ? "/" : path.substr(0, p);
 }
 
-ftpclient::cFTP& session() {
-    auto& ftp = moduleState().ftpSession;
+std::shared_ptr<ftpclient::cFTP> session() {
+    std::shared_ptr<ftpclient::cFTP> ftp = moduleState().ftpSession;
     if (!ftp) throw platform::RuntimeError(91, "Object variable or With block variable not set");
-    return *ftp;
+    return ftp;
 }
 
 QPixmap folderPicture(QColor colour) {
@@ -287,12 +288,12 @@ void frmFunctions::buildControls() {
 }
 
 void frmFunctions::connectHandlers() {
-    connect(cmdOK, &QPushButton::clicked, this, [this] {
+    connect(cmdOK, &QPushButton::clicked, this, platform::ui::guard([this] {
         if (!validation_->refused()) cmdOK_Click();
-    });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    connect(cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
-    connect(lsDir, &QListWidget::itemDoubleClicked, this, [this] { lsDir_DblClick(); });
+    }));
+    connect(cmdCancel, &QPushButton::clicked, this, platform::ui::guard([this] { cmdCancel_Click(); }));
+    connect(cmdBrowse, &QPushButton::clicked, this, platform::ui::guard([this] { cmdBrowse_Click(); }));
+    connect(lsDir, &QListWidget::itemDoubleClicked, this, platform::ui::guard([this] { lsDir_DblClick(); }));
     lv1->onItemClick([this](int) { lv1_Click(); });
     lv1->onColumnClick([this](int) { lv1_ColumnClick(); });
     Timer1->onTimer([this] { Timer1_Timer(); });
@@ -334,7 +335,7 @@ bool frmFunctions::formUnload() {
     forgetDisplay();
     moduleState().typedSite.clear();  // other callers connect to their subjects' sites
     try {
-        auto& ftp = moduleState().ftpSession;
+        const auto ftp = moduleState().ftpSession;
         if (ftp && !ftp->GetFTPDirectory().empty()) ftp->CloseConnection();
         platform::ui::Forms::unload<frmCreate>();
     } catch (const std::exception&) {
@@ -451,7 +452,7 @@ void frmFunctions::showStep(std::int16_t step) {
             break;
         case 1: {
             setVisibleControls({lv1, lblODir, Label1, lblFile, pb1, lblSize}, {});
-            const auto& ftp = moduleState().ftpSession;
+            const auto ftp = moduleState().ftpSession;
             imglock->setVisible(ftp ? ftp->secure() : moduleState().secureFtp);
             tw::setLeftTwips(imglock, tw::leftTwips(pb1) + tw::widthTwips(pb1) + 60);
             tw::setLeftTwips(lblSize, tw::leftTwips(imglock) + tw::widthTwips(imglock) + 40);
@@ -545,14 +546,14 @@ void frmFunctions::showStep(std::int16_t step) {
 }
 
 void frmFunctions::listServerFolders(const std::string& folder, std::int16_t stage) {
-    ftpclient::cFTP& ftp = session();
-    if (!ftp.SetFTPDirectory(folder)) {
+    const std::shared_ptr<ftpclient::cFTP> ftp = session();
+    if (!ftp->SetFTPDirectory(folder)) {
         platform::MsgBox("Remote Directory doesn't exist.", platform::vbCritical, "Select Subject");
         return;
     }
-    ftp.GetDirectoryListing("*");
+    ftp->GetDirectoryListing("*");
     lsDir->clear();
-    if (auto list = ftp.Directory())
+    if (auto list = ftp->Directory())
         for (const auto& entry : *list)
             if (entry && entry->Directory && entry->Filename != "images")
                 lsDir->addItem(QString::fromStdString(entry->Filename));
@@ -580,12 +581,12 @@ void frmFunctions::loadLV(std::int16_t level) {
             case 3: folder = state.remoteRoot + "/" + state.currentSubject; break;
             default: folder = state.remoteRoot + "/" + state.currentSubject + "/" + state.currentArchive; break;
         }
-        ftpclient::cFTP& ftp = session();
+        const std::shared_ptr<ftpclient::cFTP> ftp = session();
         if (folder.empty()) folder = "/";
-        ftp.SetFTPDirectory(folder);
-        ftp.GetDirectoryListing("*");
+        ftp->SetFTPDirectory(folder);
+        ftp->GetDirectoryListing("*");
         lv1->clearItems();
-        if (auto list = ftp.Directory()) {
+        if (auto list = ftp->Directory()) {
             for (const auto& entry : *list) {
                 if (!entry || !entry->Directory) continue;
                 const bool wanted = level == 1 ? entry->Filename == "VL" : entry->Filename != "images";
@@ -846,10 +847,10 @@ bool frmFunctions::navigate() {
 
     if (wizard.wizardStage == 0 && !wizard.sessionResetDone) {
         wizard.sessionResetDone = true;
-        session().CloseConnection();
+        session()->CloseConnection();
     }
 
-    if (session().GetFTPDirectory().empty()) {
+    if (session()->GetFTPDirectory().empty()) {
         if (wizard.wizardStage != 4) {
             showStoredSubjects();
             return false;
@@ -870,15 +871,15 @@ bool frmFunctions::navigate() {
                 unload();
                 return false;
             }
-            if (session().GetFTPDirectory().empty()) return false;
+            if (session()->GetFTPDirectory().empty()) return false;
             setText(lblServer, state.ftpHost);
             if (op1->isChecked()) {
                 setCaption("Select Files and Folders");
-                session().SetFTPDirectory("/");
+                session()->SetFTPDirectory("/");
                 loadLV(1);
                 showStep(1);
             } else if (op2->isChecked()) {
-                session().SetFTPDirectory(state.remoteRoot);
+                session()->SetFTPDirectory(state.remoteRoot);
                 setCaption("Select Subjects");
                 loadLV(2);
                 showStep(1);
@@ -887,7 +888,7 @@ bool frmFunctions::navigate() {
                     showStep(2);
                 } else {
                     state.currentSubject = state.courseName;
-                    session().SetFTPDirectory(state.remoteRoot + "/" + state.currentSubject);
+                    session()->SetFTPDirectory(state.remoteRoot + "/" + state.currentSubject);
                     setCaption("Select Archives");
                     loadLV(3);
                     showStep(1);
@@ -908,7 +909,7 @@ bool frmFunctions::navigate() {
     }
 
     if (state.archName.empty() && state.courseName.empty()) {
-        if (!txtUserid->text().isEmpty() && !session().GetFTPDirectory().empty() && wizard.wizardStage == 4) {
+        if (!txtUserid->text().isEmpty() && !session()->GetFTPDirectory().empty() && wizard.wizardStage == 4) {
             // The run follows on this click: it gets the same checks as one started on page 1.
             if (!entryChecks()) return false;
             wizard.wizardStage = 1;
@@ -953,8 +954,8 @@ void frmFunctions::runOperation() {
             break;
         default: break;
     }
-    const std::string listed = session().GetFTPDirectory();
-    session().SetTransferBinary();
+    const std::string listed = session()->GetFTPDirectory();
+    session()->SetTransferBinary();
     remoteTreeRun().reset();
     if (state.maintOperation == 2) {
         copyUp(listed);
@@ -984,8 +985,8 @@ void frmFunctions::runItems(const std::string& listedFolder, const std::string& 
 }
 
 bool frmFunctions::reconnectAndEnter(const std::string& folder) {
-    if (session().GetFTPDirectory().empty() && !remotetree::reconnect()) return false;
-    return session().SetFTPDirectory(folder);
+    if (session()->GetFTPDirectory().empty() && !remotetree::reconnect()) return false;
+    return session()->SetFTPDirectory(folder);
 }
 
 // VL is gone from the server: the session is connected, cannot enter remoteRoot and the
@@ -994,10 +995,10 @@ bool frmFunctions::reconnectAndEnter(const std::string& folder) {
 bool frmFunctions::siteGoneFromServer() {
     const ModuleState& state = moduleState();
     if (remoteTreeRun().connectionLost || !state.typedSite.empty()) return false;
-    if (session().GetFTPDirectory().empty() && !remotetree::reconnect()) return false;
-    if (session().SetFTPDirectory(state.remoteRoot)) return false;
+    if (session()->GetFTPDirectory().empty() && !remotetree::reconnect()) return false;
+    if (session()->SetFTPDirectory(state.remoteRoot)) return false;
     const std::string above = parentFolder(state.remoteRoot);
-    if (above.empty() || !session().SetFTPDirectory(above)) return false;
+    if (above.empty() || !session()->SetFTPDirectory(above)) return false;
     const auto entries = remotetree::listFolder(above);
     return entries && std::none_of(entries->begin(), entries->end(),
                                    [](const remotetree::RemoteEntry& entry) { return entry.name == "VL"; });
@@ -1033,8 +1034,8 @@ bool frmFunctions::copyDownItem(const std::string& itemPath, const std::string& 
             removeCopied(level);
         } else if (level == "A" && !remoteTreeRun().connectionLost) {
             const std::string parent = parentFolder(itemPath);
-            if (!session().SetFTPDirectory(parent)) {
-                session().SetFTPDirectory(parentFolder(parent));
+            if (!session()->SetFTPDirectory(parent)) {
+                session()->SetFTPDirectory(parentFolder(parent));
                 lv1->clearItems();
             }
         }
@@ -1071,7 +1072,7 @@ bool frmFunctions::deleteItem(const std::string& listedFolder, const std::string
         setText(lblFile, itemPath);
         MoveOrDeleteRemote(itemPath, "", "fr", level);
         if (state.cancelFlag || remoteTreeRun().connectionLost) break;
-        if (!session().SetFTPDirectory(itemPath)) break;
+        if (!session()->SetFTPDirectory(itemPath)) break;
     }
     platform::doEvents();
     pointersDefault();
@@ -1084,7 +1085,7 @@ bool frmFunctions::deleteItem(const std::string& listedFolder, const std::string
     } else if (level == "C") {
         const std::string check = joinPath(listedFolder, itemText, '/');
         reconnectAndEnter(check);
-        if (session().GetFTPDirectory() == check) MoveOrDeleteRemote(itemPath, "", "fr", "C");
+        if (session()->GetFTPDirectory() == check) MoveOrDeleteRemote(itemPath, "", "fr", "C");
     }
     return true;
 }
@@ -1129,8 +1130,8 @@ void frmFunctions::copyUp(std::string listedFolder) {
     if (source.find('\\') != std::string::npos) {
         std::string target = (listedFolder == "/" ? "/" : listedFolder + "/") +
                              platform::replaceAll(afterLastBackslash(source), " ", "_");
-        session().CreateFTPDirectory(target);
-        if (!session().SetFTPDirectory(target)) {
+        session()->CreateFTPDirectory(target);
+        if (!session()->SetFTPDirectory(target)) {
             platform::ui::setMousePointer(platform::ui::vbDefault);
             platform::MsgBox("Remote Directory could not be created.", platform::vbCritical, "Uploading Files");
             return;

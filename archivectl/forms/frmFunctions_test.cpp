@@ -3,6 +3,8 @@
 // control's function menu and walked through its pages; every message box is answered by
 // the scripted dialog service.
 #include "frmFunctions.h"
+#include "TransferNames.h"
+#include "MessageLoop.h"
 #include "VellumoFtp.h"
 #include "frmCreate.h"
 #include "frmDir.h"
@@ -31,6 +33,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -409,6 +412,65 @@ TEST_F(WizardTest, CopyUpAsSubjectOffersTheSlideShowAndCancelCallsTheHost) {
         EXPECT_EQ((*dialogs)->prompts().size(), 1u);  // only the upload question
     });
     EXPECT_EQ(testsupport::readFile(vl() / "My_Show" / "photo_1.jpg"), "jpeg\n");
+}
+
+TEST_F(WizardTest, ACancelledCopyUpWhoseReconnectFailsLeavesNoConnection) {
+    createArchive();
+    const std::string show = "C:\\shows\\My Show";
+    fs::create_directories(platform::hostPath(show));
+    std::ofstream(platform::hostPath(show + "\\photo_1.jpg")) << std::string(3000, 'j');
+    // The reconnect reaches a server that lacks the site's folder: its folder check fails.
+    const fs::path elsewhere = fs::path(root()) / "elsewhere";
+    fs::create_directories(elsewhere);
+    auto other = TestServer::start(TestServer::Kind::Ftp, elsewhere.string());
+
+    withWizard(&VellumoFtpFace::mnuCopyUp, [&](frmFunctions& wizard) {
+        chooseStoredSubject(wizard, wizard.op2);
+        browseTo(wizard, show);
+        (*dialogs)->clear();
+        (*dialogs)->answer(platform::vbYes);
+        // While the photo's bytes go up: Cancel, and the session is lost with its server.
+        bool struck = false;
+        platform::setMessageLoopTurn([&] {
+            QCoreApplication::processEvents();
+            if (struck || !fs::exists(vl() / "My_Show")) return;
+            for (const auto& entry : fs::directory_iterator(vl() / "My_Show")) {
+                if (!platform::isTransferTemporaryName(entry.path().filename().string())) continue;
+                struck = true;
+                moduleState().cancelFlag = true;
+                moduleState().currentSubject.clear();
+                moduleState().ftpHost = other->host() + ":" + std::to_string(other->port()) + "/nowhere";
+                ftp.reset();
+                return;
+            }
+        });
+        wizard.cmdOK->click();
+        platform::setMessageLoopTurn([] { QCoreApplication::processEvents(); });
+        ASSERT_TRUE(struck);
+        EXPECT_EQ(wizard.lblFile->text(), "Cancelled by User");
+        ASSERT_GE((*dialogs)->prompts().size(), 2u);
+        EXPECT_EQ((*dialogs)->prompts()[1], "The root directory is invalid.\r\nPlease change the Ftpsite value.");
+        // The library holds a client without a connection, never a freed one.
+        ASSERT_TRUE(moduleState().ftpSession);
+        EXPECT_EQ(moduleState().ftpSession->GetFTPDirectory(), "");
+
+        // The next press (Exit) ends the wizard quietly.
+        EXPECT_EQ(wizard.cmdOK->text(), "&Exit");
+        (*dialogs)->clear();
+        wizard.cmdOK->click();
+        EXPECT_TRUE((*dialogs)->prompts().empty());
+    });
+    // Opened again, the wizard finds no connection and offers the stored subjects; the
+    // subject's own server is gone, which the connection dialog says.
+    withWizard(&VellumoFtpFace::mnuCopyUp, [&](frmFunctions& wizard) {
+        wizard.op2->setChecked(true);
+        wizard.cmdOK->click();
+        ASSERT_EQ(wizardState().wizardStage, 5);
+        wizard.lsDir->setCurrentRow(1);
+        wizard.cmdOK->click();
+        EXPECT_EQ((*dialogs)->prompts(), std::vector<std::string>{"Connection Failed.\r\nPlease try again later."});
+        EXPECT_FALSE(Forms::isLoaded<frmFunctions>());
+    });
 }
 
 TEST_F(WizardTest, ProgressDisplayTimerAndSecureTransferStatus) {

@@ -1,4 +1,5 @@
 #include "frmLogin.h"
+#include "RuntimeErrorBox.h"
 #include "Pictures.h"
 
 #include "ListHelpers.h"
@@ -52,8 +53,8 @@ frmLogin::frmLogin() : Form("frmLogin") {
     platform::ui::placeTwips(cmdOK, 2955, 1680, 1200, 345);
 
     for (QLineEdit* edit : {txtURL, txtUserid, txtPassword}) edit->installEventFilter(this);
-    connect(chkSecure, &QCheckBox::toggled, this, [this] { chkSecure_Click(); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(chkSecure, &QCheckBox::toggled, this, platform::ui::guard([this] { chkSecure_Click(); }));
+    connect(cmdOK, &QPushButton::clicked, this, platform::ui::guard([this] { cmdOK_Click(); }));
 }
 
 bool frmLogin::field_Validate(QLineEdit* edit) {

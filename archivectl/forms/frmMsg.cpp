@@ -143,30 +143,33 @@ void frmMsg::Connect() {
     }
     std::string root = split.remoteRoot;
 
+    // The client stays alive for this call even when the library lets go of it: Connect may
+    // run as the reconnect inside one of the client's own transfers.
+    const std::shared_ptr<ftpclient::cFTP> session = state.ftpSession;
     try {
         platform::ui::setMousePointer(platform::ui::vbHourglass);
         setCursor(Qt::WaitCursor);
-        if (!state.ftpSession) throw platform::RuntimeError(91, "Object variable or With block variable not set");
-        state.ftpSession->secure(state.secureFtp);
-        if (!state.ftpSession->OpenConnection(state.ftpHost, state.ftpUser, state.ftpPassword)) {
+        if (!session) throw platform::RuntimeError(91, "Object variable or With block variable not set");
+        session->secure(state.secureFtp);
+        if (!session->OpenConnection(state.ftpHost, state.ftpUser, state.ftpPassword)) {
             pointersToDefault(this);
             platform::MsgBox(kConnectionFailed, platform::vbCritical, "Login Error");
             state.connectFailed = true;
             unload();
             return;
         }
-        state.ftpHome = state.ftpSession->GetFTPDirectory();
+        state.ftpHome = session->GetFTPDirectory();
         root = ftpclient::PathUnderLogin(state.ftpHome, root);
         state.remoteRoot = root;
         state.connectFailed = false;
 
         const std::string above = FolderAboveRoot(root);
-        state.ftpSession->SetFTPDirectory(above);
-        if (above.empty() || state.ftpSession->GetFTPDirectory() != above) {
+        session->SetFTPDirectory(above);
+        if (above.empty() || session->GetFTPDirectory() != above) {
             pointersToDefault(this);
             platform::MsgBox(kRootInvalid, platform::vbCritical, "Ftpsite Parameter Error");
             state.connectFailed = true;
-            state.ftpSession.reset();
+            dropSession();
             unload();
             return;
         }
@@ -176,9 +179,18 @@ void frmMsg::Connect() {
         pointersToDefault(this);
         platform::MsgBox(failure.what(), platform::vbOKOnly, "");
         state.connectFailed = true;
-        state.ftpSession.reset();
+        dropSession();
         unload();
     }
+}
+
+// The library lets go of the client after a failed check: it holds a fresh one without a
+// connection, so every later caller finds "no connection" rather than no object. The old
+// client lives on for whoever still runs a call on it.
+void frmMsg::dropSession() {
+    auto fresh = std::make_shared<ftpclient::cFTP>();
+    fresh->SetTransferBinary();
+    moduleState().ftpSession = std::move(fresh);
 }
 
 }  // namespace archivectl

@@ -31,6 +31,7 @@ protected:
 
 private:
     void timerTick();
+    void dropSession();
 };
 
 // The remote root of a site text's path: "/" & path & "/VL" with "//" made "/"; "/VL"

@@ -107,12 +107,18 @@ TEST_F(ConnectTest, FailuresShowTheirMessages) {
 
     state.ftpPassword = server->password();
     state.ftpHost = address() + "/nowhere";
+    const std::shared_ptr<ftpclient::cFTP> before = state.ftpSession;
     platform::ui::Forms::get<archivectl::frmMsg>().Connect();
     EXPECT_TRUE(state.connectFailed);
     EXPECT_EQ(dialogs->last().prompt, "The root directory is invalid.\r\nPlease change the Ftpsite value.");
     EXPECT_EQ(dialogs->last().title, "Ftpsite Parameter Error");
-    EXPECT_FALSE(state.ftpSession);  // released after a wrong root
+    // Let go of after a wrong root: a fresh client without a connection takes its place.
+    ASSERT_TRUE(state.ftpSession);
+    EXPECT_NE(state.ftpSession, before);
+    EXPECT_EQ(state.ftpSession->GetFTPDirectory(), "");
+    EXPECT_NE(before->GetFTPDirectory(), "");  // whoever still holds the old one can finish with it
 
+    state.ftpSession.reset();
     platform::ui::Forms::get<archivectl::frmMsg>().Connect();  // no client at all
     EXPECT_TRUE(state.connectFailed);
     EXPECT_EQ(dialogs->last().prompt, "Object variable or With block variable not set");

@@ -1,4 +1,5 @@
 #include "frmRem.h"
+#include "RuntimeErrorBox.h"
 #include "Pictures.h"
 
 #include "Twips.h"
@@ -47,7 +48,7 @@ frmRem::frmRem() : Form("frmRem") {
     cmdOK->setObjectName("cmdOK");
     cmdOK->setDefault(true);
     platform::ui::placeTwips(cmdOK, 1410, 2940, 1200, 375);
-    connect(cmdOK, &QPushButton::clicked, this, [this] { unload(); });
+    connect(cmdOK, &QPushButton::clicked, this, platform::ui::guard([this] { unload(); }));
 }
 
 }  // namespace archivectl

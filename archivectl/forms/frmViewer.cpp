@@ -1,4 +1,5 @@
 #include "frmViewer.h"
+#include "RuntimeErrorBox.h"
 
 #include "ModuleState.h"
 #include "Pictures.h"
@@ -123,15 +124,15 @@ frmViewer::frmViewer() : Form("frmViewer") {
     lblHelp->setCursor(Qt::PointingHandCursor);
     lblHelp->setToolTip("Click control below and click an archive to select it");
 
-    connect(cbSubject, &QComboBox::activated, this, [this](int) { cbSubject_Click(); });
-    connect(cbArchive, &QComboBox::activated, this, [this](int) { cbArchive_Click(); });
+    connect(cbSubject, &QComboBox::activated, this, platform::ui::guard([this](int) { cbSubject_Click(); }));
+    connect(cbArchive, &QComboBox::activated, this, platform::ui::guard([this](int) { cbArchive_Click(); }));
     // A change of the box's value from code counts as a click, as it does on the check box.
-    connect(chkpopup, &QCheckBox::stateChanged, this, [this](int) { chkpopup_Click(); });
-    connect(cmdMainM, &QPushButton::clicked, this, [this] { cmdMainM_Click(); });
-    connect(cmdArchM, &QPushButton::clicked, this, [this] { cmdArchM_Click(); });
-    connect(cmdArch, &QPushButton::clicked, this, [this] { cmdArch_Click(); });
-    connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
-    connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
+    connect(chkpopup, &QCheckBox::stateChanged, this, platform::ui::guard([this](int) { chkpopup_Click(); }));
+    connect(cmdMainM, &QPushButton::clicked, this, platform::ui::guard([this] { cmdMainM_Click(); }));
+    connect(cmdArchM, &QPushButton::clicked, this, platform::ui::guard([this] { cmdArchM_Click(); }));
+    connect(cmdArch, &QPushButton::clicked, this, platform::ui::guard([this] { cmdArch_Click(); }));
+    connect(cmdUpdate, &QPushButton::clicked, this, platform::ui::guard([this] { cmdUpdate_Click(); }));
+    connect(cmdExit, &QPushButton::clicked, this, platform::ui::guard([this] { cmdExit_Click(); }));
     wb1->onNavigateComplete([this](const QString& address) { wb1_NavigateComplete2(address); });
 }
 

@@ -1,4 +1,5 @@
 #include "FilePane.h"
+#include "RuntimeErrorBox.h"
 #include "PanePictures.h"
 
 #include "FileTypes.h"
@@ -142,7 +143,7 @@ void FilePane::buildControls() {
         moduleState().selectedName = lvServer->text(selected).toStdString();
         moduleState().selectedIndex = selected;
     });
-    connect(lvServer, &QTreeWidget::itemDoubleClicked, this, [this] { popupMenu(); });
+    connect(lvServer, &QTreeWidget::itemDoubleClicked, this, platform::ui::guard([this] { popupMenu(); }));
     lvServer->viewport()->installEventFilter(this);
 
     lblvsize = label(this, "lblvsize", "", true);

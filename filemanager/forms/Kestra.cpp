@@ -1,4 +1,5 @@
 #include "Kestra.h"
+#include "RuntimeErrorBox.h"
 
 #include "ModuleState.h"
 
@@ -101,11 +102,11 @@ KestraFace::KestraFace(Kestra& control) : control_(control) {
     mnuReset = mnuMenu->addAction("&Reset Login Data");
     mnuReset->setObjectName("mnuReset");
 
-    connect(cmdBrowse, &QPushButton::clicked, this, [this] { control_.cmdBrowse_Click(); });
-    connect(cmdUpload, &QPushButton::clicked, this, [this] { control_.cmdUpload_Click(); });
-    connect(cmdDnload, &QPushButton::clicked, this, [this] { control_.cmdDnload_Click(); });
-    connect(mnuSpace, &QAction::triggered, this, [this] { control_.mnuSpace_Click(); });
-    connect(mnuReset, &QAction::triggered, this, [this] { control_.mnuReset_Click(); });
+    connect(cmdBrowse, &QPushButton::clicked, this, platform::ui::guard([this] { control_.cmdBrowse_Click(); }));
+    connect(cmdUpload, &QPushButton::clicked, this, platform::ui::guard([this] { control_.cmdUpload_Click(); }));
+    connect(cmdDnload, &QPushButton::clicked, this, platform::ui::guard([this] { control_.cmdDnload_Click(); }));
+    connect(mnuSpace, &QAction::triggered, this, platform::ui::guard([this] { control_.mnuSpace_Click(); }));
+    connect(mnuReset, &QAction::triggered, this, platform::ui::guard([this] { control_.mnuReset_Click(); }));
 }
 
 bool KestraFace::eventFilter(QObject* watched, QEvent* event) {

@@ -1,4 +1,5 @@
 #include "frmDir.h"
+#include "RuntimeErrorBox.h"
 
 #include "LocalFolderListing.h"
 #include "ModuleState.h"
@@ -175,8 +176,8 @@ frmDir::frmDir() : Form("frmDir") {
 
     Dir1->onChange([this] { Dir1_Change(); });
     Drive1->onChange([this] { Drive1_Change(); });
-    connect(cbExt, QOverload<int>::of(&QComboBox::activated), this, [this](int) { applyFilter(); });
-    connect(cbExt->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+    connect(cbExt, QOverload<int>::of(&QComboBox::activated), this, platform::ui::guard([this](int) { applyFilter(); }));
+    connect(cbExt->lineEdit(), &QLineEdit::returnPressed, this, platform::ui::guard([this] {
         try {
             applyFilter();
         } catch (const std::exception&) {
@@ -184,11 +185,11 @@ frmDir::frmDir() : Form("frmDir") {
             cbExt->setEditText("*.*");
             File1->setPattern("*.*");
         }
-    });
-    connect(List2, &QListWidget::currentRowChanged, this, [this](int) { List2_Click(); });
-    connect(List2, &QListWidget::itemDoubleClicked, this, [this] { cmdOK_Click(); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    }));
+    connect(List2, &QListWidget::currentRowChanged, this, platform::ui::guard([this](int) { List2_Click(); }));
+    connect(List2, &QListWidget::itemDoubleClicked, this, platform::ui::guard([this] { cmdOK_Click(); }));
+    connect(cmdOK, &QPushButton::clicked, this, platform::ui::guard([this] { cmdOK_Click(); }));
+    connect(cmdCancel, &QPushButton::clicked, this, platform::ui::guard([this] { cmdCancel_Click(); }));
     // Creation: the filter shows every file.
     cbExt->setEditText("*.*");
 }

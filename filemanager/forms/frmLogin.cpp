@@ -1,4 +1,5 @@
 #include "frmLogin.h"
+#include "RuntimeErrorBox.h"
 #include "PanePictures.h"
 
 #include "ConnectionCheck.h"
@@ -66,9 +67,9 @@ frmLogin::frmLogin() : Form("frmLogin") {
     platform::ui::placeTwips(cmdCancel, 2955, 1740, 1140, 390);
     setCancelButton(cmdCancel);
 
-    connect(chkSecure, &QCheckBox::toggled, this, [this] { chkSecure_Click(); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    connect(chkSecure, &QCheckBox::toggled, this, platform::ui::guard([this] { chkSecure_Click(); }));
+    connect(cmdOK, &QPushButton::clicked, this, platform::ui::guard([this] { cmdOK_Click(); }));
+    connect(cmdCancel, &QPushButton::clicked, this, platform::ui::guard([this] { cmdCancel_Click(); }));
 }
 
 void frmLogin::chkSecure_Click() { Image1->setVisible(chkSecure->isChecked()); }

@@ -1,4 +1,6 @@
 #include "frmServer.h"
+#include "RuntimeErrorBox.h"
+#include "TransferNames.h"
 #include "frmServerUp.h"
 #include "frmView.h"
 
@@ -50,7 +52,7 @@ QPoint formPlaceTwips(const QWidget& form) {
 }  // namespace
 
 frmServer::frmServer() : FilePane("frmServer", Side::Remote) {
-    connect(mnuExplorer, &QAction::triggered, this, [this] { viewSelectedFile(); });
+    connect(mnuExplorer, &QAction::triggered, this, platform::ui::guard([this] { viewSelectedFile(); }));
 }
 
 void frmServer::formLoad() {
@@ -126,7 +128,8 @@ bool frmServer::RefreshList(const std::string& path) {
         int match = 0;
         for (std::int32_t i = 1; i <= count; ++i) {
             const ftpclient::cDirList::Entry entry = listing->Item(i);
-            if (!entry || entry->Directory) continue;
+            // An upload's waiting bytes are the system's own, not a document.
+            if (!entry || entry->Directory || platform::isTransferTemporaryName(entry->Filename)) continue;
             const std::string ext = FileExt(entry->Filename);
             if (!ExtInFilter(ext)) continue;
             const int row = lvServer->addItem(QString::fromStdString(entry->Filename), FileIconIndex(ext));

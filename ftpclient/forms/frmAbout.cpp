@@ -1,4 +1,5 @@
 #include "frmAbout.h"
+#include "RuntimeErrorBox.h"
 #include "LibraryVersion.h"
 
 #include "Twips.h"
@@ -76,8 +77,8 @@ frmAbout::frmAbout() : Form("frmAbout") {
     cmdSysInfo->setObjectName("cmdSysInfo");
     platform::ui::placeTwips(cmdSysInfo, 4260, 3210, 1245, 345);
     setCancelButton(cmdOK);
-    connect(cmdOK, &QPushButton::clicked, this, [this] { unload(); });
-    connect(cmdSysInfo, &QPushButton::clicked, this, [this] { StartSysInfo(); });
+    connect(cmdOK, &QPushButton::clicked, this, platform::ui::guard([this] { unload(); }));
+    connect(cmdSysInfo, &QPushButton::clicked, this, platform::ui::guard([this] { StartSysInfo(); }));
 }
 
 void frmAbout::formLoad() {

@@ -7,15 +7,48 @@
 #include "SftpSession.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <set>
 
 namespace sftp {
 
 namespace detail {
 
+namespace {
+
+thread_local Session* inUse = nullptr;
+
+// The sessions that exist; closed by closeOpenSessions at process exit.
+std::set<Session*>& liveSessions() {
+    static auto* sessions = new std::set<Session*>;  // never destroyed: sessions outlive static destruction
+    return *sessions;
+}
+
+void closeOpenSessions() {
+    for (Session* s : liveSessions()) s->close();
+}
+
+// Registered once, when the first connection is opened: the handlers registered after the
+// SSH and crypto libraries' own exit work run before it, so the sessions close while
+// those libraries still stand, whatever static objects still hold a session then.
+void closeSessionsAtExit() {
+    static const bool registered = std::atexit(closeOpenSessions) == 0;
+    (void)registered;
+}
+
+}  // namespace
+
+Session::Session() { liveSessions().insert(this); }
+Session::~Session() {
+    close();
+    liveSessions().erase(this);
+}
+
 Session& session() {
-    static Session theSession;
-    return theSession;
+    if (inUse) return *inUse;
+    static auto* defaultSession = new Session;  // the batch program's; lives as long as the process
+    return *defaultSession;
 }
 
 void Session::close() {
@@ -102,6 +135,12 @@ std::string lastError() {
 
 }  // namespace detail
 
+FtpSession* FtpNewSession() { return new detail::Session; }
+void FtpFreeSession(FtpSession* session) { delete session; }
+
+SessionInUse::SessionInUse(FtpSession* session) : previous_(detail::inUse) { detail::inUse = session; }
+SessionInUse::~SessionInUse() { detail::inUse = previous_; }
+
 namespace {
 
 using detail::session;
@@ -177,7 +216,10 @@ bool openSession(const std::string& user, const std::string& password, const std
     ssh_options_set(s.ssh, SSH_OPTIONS_CIPHERS_C_S, kCiphers);
     ssh_options_set(s.ssh, SSH_OPTIONS_CIPHERS_S_C, kCiphers);
 
-    if (ssh_connect(s.ssh) != SSH_OK) {
+    const int connected = ssh_connect(s.ssh);
+    // After the key exchange, which has set up the crypto library and its own exit work.
+    detail::closeSessionsAtExit();
+    if (connected != SSH_OK) {
         message = "Cannot connect to " + site + ": " + ssh_get_error(s.ssh);
         return false;
     }

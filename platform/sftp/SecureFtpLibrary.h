@@ -1,7 +1,9 @@
 #pragma once
 // Our secure-FTP library: the seven functions the FTP client and the batch program call,
-// carried out over SFTP (libssh). Like the outside library it stands in for, it holds one
-// session per process between FtpConnect and FtpClose. Texts are Windows-1252 bytes in
+// carried out over SFTP (libssh). The functions work on the session in use: the one a
+// SessionInUse has chosen on this thread, else the process's default session (the batch
+// program's). Each FTP client object owns a session of its own, so one object's login or
+// close never touches another's session. Texts are Windows-1252 bytes in
 // NUL-terminated char buffers; every reply goes into the caller's buffer of the given
 // size (NUL included) and is cut to fit, a listing at a whole line.
 //
@@ -22,6 +24,28 @@
 
 namespace sftp {
 
+namespace detail {
+struct Session;
+}
+using FtpSession = detail::Session;
+
+// A session of its own for one owner; FtpFreeSession closes and frees it.
+FtpSession* FtpNewSession();
+void FtpFreeSession(FtpSession* session);
+
+// Makes a session the one the functions below work on, for this object's lifetime; the
+// earlier choice comes back afterwards (a status callback may run another session's command).
+class SessionInUse {
+public:
+    explicit SessionInUse(FtpSession* session);
+    ~SessionInUse();
+    SessionInUse(const SessionInUse&) = delete;
+    SessionInUse& operator=(const SessionInUse&) = delete;
+
+private:
+    FtpSession* previous_;
+};
+
 // Called while a command works (every block of a transfer); 0 asks the library to stop.
 using StatusCallback = std::int32_t (*)();
 // Asked when the server's host key is not yet known: nonzero trusts it and records it.
@@ -40,11 +64,12 @@ std::int32_t FtpCmd(const char* command, char* reply, std::size_t replySize);
 std::int32_t FtpDir(const char* command, char* reply, std::size_t replySize);
 // The current remote folder.
 std::int32_t FtpPwd(char* reply, std::size_t replySize);
-// The status text of the running or last command.
+// The status text of the running or last command of the session in use.
 std::int32_t FtpGetStatus(char* status, std::size_t statusSize);
 // Closes the session.
 std::int32_t FtpClose(char* reply, std::size_t replySize);
-// Ends the library's work: closes any session left open.
+// Ends the library's work on the session in use: closes it when it is left open. Every
+// session still open when the process exits is closed before the libraries it uses end.
 std::int32_t FtpExit();
 
 }  // namespace sftp

@@ -124,7 +124,9 @@ CommandReply changeFolder(const ParsedCommand& command) {
     if (!canonical) return failure("Cannot enter the folder " + path + ": " + lastError());
     const std::string folder = canonical;
     ssh_string_free_char(canonical);
-    if (!statRemote(folder).isFolder()) return failure("Cannot enter the folder " + path + ": it is not a folder");
+    const Attributes attributes = statRemote(folder);
+    if (!attributes.value) return failure("Cannot enter the folder " + path + ": " + lastError());
+    if (!attributes.isFolder()) return failure("Cannot enter the folder " + path + ": it is not a folder");
     session().folder = shownServerPath(folder);
     return success(session().folder);
 }

@@ -11,6 +11,11 @@
 namespace sftp::detail {
 
 struct Session {
+    Session();
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
     ssh_session ssh = nullptr;
     sftp_session sftp = nullptr;
     std::string folder;               // current remote folder, as the caller sees it (UTF-8)
@@ -23,6 +28,7 @@ struct Session {
     void close();
 };
 
+// The session in use (SessionInUse), else the process's default session.
 Session& session();
 
 // The remote path an operand names: as it is when it begins with "/", else below the

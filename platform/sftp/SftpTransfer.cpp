@@ -2,6 +2,7 @@
 
 #include "PathMapper.h"
 #include "SftpSession.h"
+#include "TransferNames.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -81,27 +82,83 @@ std::string localBaseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A hidden name beside the target that no listing shows as a document.
+// A temporary name beside the target, of the one form both roads use.
 std::string remoteTemporary(const std::string& remote) {
-    return joinRemote(remoteParent(remote), ".~" + remoteName(remote) + "." + std::to_string(::getpid()) + ".part");
+    return joinRemote(remoteParent(remote), platform::transferTemporaryName());
 }
 
-// Moves the finished temporary file over the target. A server without atomic rename
-// refuses an existing target; then the old file goes first.
-bool replaceRemote(const std::string& temporary, const std::string& target) {
+bool connectionLost() { return !session().ssh || ssh_is_connected(session().ssh) == 0; }
+
+// The bytes of an upload, readable again from the start.
+struct Source {
+    std::function<long(char* buffer, std::size_t size)> read;  // < 0 on failure, 0 at the end
+    std::function<bool()> rewind;
+};
+
+// Writes the source straight under the remote name, in one go (no stop on the way).
+bool writeInPlace(const std::string& remote, Source& source, std::string& message) {
+    Session& s = session();
+    if (!source.rewind()) {
+        message = std::string("Cannot read the local file: ") + std::strerror(errno);
+        return false;
+    }
+    sftp_file file = sftp_open(s.sftp, remote.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!file) {
+        message = "Cannot write " + remote + ": " + lastError();
+        return false;
+    }
+    std::vector<char> buffer(kWriteChunk);
+    bool ok = true;
+    for (long n; ok && (n = source.read(buffer.data(), buffer.size())) != 0;) {
+        if (n < 0) {
+            message = std::string("Cannot read the local file: ") + std::strerror(errno);
+            ok = false;
+        } else if (sftp_write(file, buffer.data(), static_cast<std::size_t>(n)) != n) {
+            message = "Cannot write " + remote + ": " + lastError();
+            ok = false;
+        }
+    }
+    if (sftp_close(file) != SSH_OK && ok) {
+        message = "Cannot finish " + remote + ": " + lastError();
+        ok = false;
+    }
+    return ok;
+}
+
+// Puts the complete temporary file in the place of the target. The old file is never
+// removed before the new bytes hold its name: a server that will not rename onto an
+// existing name gets the old file moved aside first (and back when the new one cannot
+// follow); a server that refuses renames altogether gets the bytes written straight under
+// the name, now that it has taken the whole file once.
+bool replaceRemote(const std::string& temporary, const std::string& target, Source& source, std::string& message) {
     Session& s = session();
     if (sftp_rename(s.sftp, temporary.c_str(), target.c_str()) == SSH_OK) return true;
+    message = "Cannot replace " + target + ": " + lastError();
+    if (connectionLost()) return false;
+    const std::string aside = remoteTemporary(target);
+    if (sftp_rename(s.sftp, target.c_str(), aside.c_str()) == SSH_OK) {
+        if (sftp_rename(s.sftp, temporary.c_str(), target.c_str()) == SSH_OK) {
+            sftp_unlink(s.sftp, aside.c_str());
+            return true;
+        }
+        message = "Cannot replace " + target + ": " + lastError() + "; the old file is kept";
+        if (sftp_rename(s.sftp, aside.c_str(), target.c_str()) != SSH_OK) message += " as " + aside;
+        return false;
+    }
+    if (connectionLost()) return false;
     sftp_attributes existing = sftp_stat(s.sftp, target.c_str());
-    if (!existing) return false;
-    const bool isFile = existing->type != SSH_FILEXFER_TYPE_DIRECTORY;
-    sftp_attributes_free(existing);
-    return isFile && sftp_unlink(s.sftp, target.c_str()) == SSH_OK &&
-           sftp_rename(s.sftp, temporary.c_str(), target.c_str()) == SSH_OK;
+    const bool folder = existing && existing->type == SSH_FILEXFER_TYPE_DIRECTORY;
+    if (existing) sftp_attributes_free(existing);
+    if (folder) {
+        message = "Cannot replace " + target + ": it is a folder";
+        return false;
+    }
+    if (!writeInPlace(target, source, message)) return false;
+    sftp_unlink(s.sftp, temporary.c_str());
+    return true;
 }
 
-using Reader = std::function<long(char* buffer, std::size_t size)>;  // < 0 on failure, 0 at end
-
-TransferOutcome upload(const Reader& read, std::uint64_t total, const std::string& shownName,
+TransferOutcome upload(Source& source, std::uint64_t total, const std::string& shownName,
                        const std::string& remote) {
     Session& s = session();
     const std::string temporary = remoteTemporary(remote);
@@ -115,7 +172,7 @@ TransferOutcome upload(const Reader& read, std::uint64_t total, const std::strin
     std::string message;
     if (!progress.report(0)) result = TransferResult::Stopped;
     while (result == TransferResult::Done) {
-        const long n = read(buffer.data(), buffer.size());
+        const long n = source.read(buffer.data(), buffer.size());
         if (n < 0) {
             result = TransferResult::Failed;
             message = std::string("Cannot read the local file: ") + std::strerror(errno);
@@ -137,11 +194,10 @@ TransferOutcome upload(const Reader& read, std::uint64_t total, const std::strin
         result = TransferResult::Failed;
         message = "Cannot finish " + remote + ": " + lastError();
     }
-    if (result == TransferResult::Done && !replaceRemote(temporary, remote)) {
+    if (result == TransferResult::Done && !replaceRemote(temporary, remote, source, message))
         result = TransferResult::Failed;
-        message = "Cannot replace " + remote + ": " + lastError();
-    }
-    if (result != TransferResult::Done) sftp_unlink(s.sftp, temporary.c_str());
+    // The partial or left-over temporary file goes while the session still works.
+    if (result != TransferResult::Done && !connectionLost()) sftp_unlink(s.sftp, temporary.c_str());
     if (result == TransferResult::Stopped) progress.stopped();
     if (result == TransferResult::Done) progress.finished();
     return outcome(result, message);
@@ -242,25 +298,32 @@ TransferOutcome uploadFile(const std::string& localPath, const std::string& remo
     struct stat info {};
     if (local.get() < 0 || ::fstat(local.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return outcome(TransferResult::Failed, "Cannot open the local file " + localPath);
-    const Reader read = [&](char* buffer, std::size_t size) -> long {
+    Source source;
+    source.read = [&](char* buffer, std::size_t size) -> long {
         for (;;) {
             const ssize_t n = ::read(local.get(), buffer, size);
             if (n < 0 && errno == EINTR) continue;
             return static_cast<long>(n);
         }
     };
-    return upload(read, static_cast<std::uint64_t>(info.st_size), localBaseName(localPath), remotePath);
+    source.rewind = [&] { return ::lseek(local.get(), 0, SEEK_SET) == 0; };
+    return upload(source, static_cast<std::uint64_t>(info.st_size), localBaseName(localPath), remotePath);
 }
 
 TransferOutcome uploadBytes(const std::string& bytes, const std::string& shownName, const std::string& remotePath) {
     std::size_t position = 0;
-    const Reader read = [&](char* buffer, std::size_t size) -> long {
+    Source source;
+    source.read = [&](char* buffer, std::size_t size) -> long {
         const std::size_t n = std::min(size, bytes.size() - position);
         std::memcpy(buffer, bytes.data() + position, n);
         position += n;
         return static_cast<long>(n);
     };
-    return upload(read, bytes.size(), shownName, remotePath);
+    source.rewind = [&] {
+        position = 0;
+        return true;
+    };
+    return upload(source, bytes.size(), shownName, remotePath);
 }
 
 TransferOutcome downloadFile(const std::string& remotePath, const std::string& localPath) {

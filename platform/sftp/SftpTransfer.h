@@ -2,7 +2,8 @@
 // Whole-file transfers over the session, with the status text and callback kept up
 // to date after every block. A transfer never leaves a half-written file in place of
 // a good one: downloads go to a temporary local file renamed over the target, uploads
-// to a temporary remote name renamed over the target. Internal to platform_sftp.
+// to a temporary remote name that takes the target's name only when complete, the old
+// file never removed first. Internal to platform_sftp.
 #include <string>
 
 namespace sftp::detail {

@@ -7,6 +7,8 @@
 
 #include <QWebEngineView>
 
+#include "RuntimeErrorBox.h"
+
 #include <functional>
 #include <memory>
 
@@ -41,8 +43,8 @@ public:
     void requestWindowClose();
 
     // Fired when a page has loaded (ok false when it failed); the address loaded.
-    void onNavigateComplete(std::function<void(const QString&)> handler) { navigateComplete_ = std::move(handler); }
-    void onDocumentComplete(std::function<void(const QString&)> handler) { documentComplete_ = std::move(handler); }
+    void onNavigateComplete(std::function<void(const QString&)> handler) { navigateComplete_ = guard(std::move(handler)); }
+    void onDocumentComplete(std::function<void(const QString&)> handler) { documentComplete_ = guard(std::move(handler)); }
 
     ControlHost& controlHost() { return *host_; }
     platform::ObjectRef windowObject() const { return windowObject_; }

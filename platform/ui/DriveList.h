@@ -2,6 +2,8 @@
 // The drive list (DriveListBox) over the mapped drives: entries "c:", "z:".
 #include <QComboBox>
 
+#include "RuntimeErrorBox.h"
+
 #include <functional>
 
 namespace platform::ui {
@@ -20,7 +22,7 @@ public:
     int listCount() const { return count(); }
     QString list(int index) const { return itemText(index); }
     // The Change event.
-    void onChange(std::function<void()> handler) { change_ = std::move(handler); }
+    void onChange(std::function<void()> handler) { change_ = guard(std::move(handler)); }
 
 private:
     std::function<void()> change_;

@@ -4,6 +4,8 @@
 // without regard to case; the default is "*.*", which matches every file.
 #include <QListWidget>
 
+#include "RuntimeErrorBox.h"
+
 #include <functional>
 
 namespace platform::ui {
@@ -26,8 +28,8 @@ public:
     int listCount() const { return count(); }
     QString list(int index) const { return index >= 0 && index < count() ? item(index)->text() : QString(); }
     void refresh();
-    void onClick(std::function<void()> handler) { click_ = std::move(handler); }
-    void onDblClick(std::function<void()> handler) { dblClick_ = std::move(handler); }
+    void onClick(std::function<void()> handler) { click_ = guard(std::move(handler)); }
+    void onDblClick(std::function<void()> handler) { dblClick_ = guard(std::move(handler)); }
 
 private:
     QString path_;

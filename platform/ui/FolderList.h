@@ -5,6 +5,8 @@
 // are the subfolders; all entries are full Windows paths.
 #include <QListWidget>
 
+#include "RuntimeErrorBox.h"
+
 #include <functional>
 
 namespace platform::ui {
@@ -24,7 +26,7 @@ public:
     QString list(int index) const;
     void refresh();
     // The Change event (Path changed).
-    void onChange(std::function<void()> handler) { change_ = std::move(handler); }
+    void onChange(std::function<void()> handler) { change_ = guard(std::move(handler)); }
 
 private:
     int rowOf(int index) const;

@@ -1,4 +1,5 @@
 #include "Form.h"
+#include "RuntimeErrorBox.h"
 #include "Forms.h"
 #include "Twips.h"
 
@@ -130,7 +131,10 @@ void Form::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    if (!runUnload(UnloadMode::FromControlMenu)) {
+    // The close box is an event boundary: an error from the unload handlers keeps the form.
+    bool unloaded = false;
+    guarded([&] { unloaded = runUnload(UnloadMode::FromControlMenu); });
+    if (!unloaded) {
         event->ignore();
         return;
     }

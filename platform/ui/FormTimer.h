@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include "RuntimeErrorBox.h"
+
 #include <functional>
 
 namespace platform::ui {
@@ -17,7 +19,7 @@ public:
     void setInterval(int milliseconds);
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
-    void onTimer(std::function<void()> handler) { handler_ = std::move(handler); }
+    void onTimer(std::function<void()> handler) { handler_ = guard(std::move(handler)); }
 
 private:
     void update();

@@ -1,9 +1,13 @@
 #include "Form.h"
+#include "RuntimeError.h"
+#include "RuntimeErrorBox.h"
+#include "ScriptedDialogs.h"
 #include "FormTimer.h"
 #include "Forms.h"
 #include "Screen.h"
 #include "Twips.h"
 
+#include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -27,13 +31,17 @@ public:
     ~frmSample() override { ++destroyed; }
     QPushButton* cmdGo;
     bool keep = false;
+    bool failUnload = false;
     int loads = 0;
     static inline int created = 0;
     static inline int destroyed = 0;
 
 protected:
     void formLoad() override { ++loads; }
-    bool queryUnload(UnloadMode) override { return !keep; }
+    bool queryUnload(UnloadMode) override {
+        if (failUnload) throw std::runtime_error("disk full");
+        return !keep;
+    }
 };
 
 void settle() {
@@ -130,6 +138,32 @@ TEST(FormTimer, TicksOnlyWhileEnabledWithAnInterval) {
     clock.restart();
     while (clock.elapsed() < 60) QCoreApplication::processEvents();
     EXPECT_EQ(ticks, seen);
+}
+
+TEST(RuntimeErrorBox, AnErrorStopsAtTheHandlerAndTheFormStays) {
+    vellumo::test::ScopedScriptedDialogs dialogs;
+    frmSample& form = Forms::get<frmSample>();
+    form.showModeless();
+    QObject::connect(form.cmdGo, &QPushButton::clicked, &form, guard([] {
+        throw platform::RuntimeError(91, "Object variable or With block variable not set");
+    }));
+    form.cmdGo->click();
+    ASSERT_EQ(dialogs->prompts().size(), 1u);
+    EXPECT_EQ(dialogs->last().prompt, "Run-time error '91':\r\n\r\nObject variable or With block variable not set");
+    EXPECT_EQ(dialogs->last().style, platform::vbCritical);
+    EXPECT_EQ(dialogs->last().title, QCoreApplication::applicationName().toStdString());
+
+    // The close box: an error from the unload handlers keeps the form.
+    form.failUnload = true;
+    QCloseEvent closeBox;
+    QCoreApplication::sendEvent(&form, &closeBox);
+    EXPECT_FALSE(closeBox.isAccepted());
+    ASSERT_EQ(dialogs->prompts().size(), 2u);
+    EXPECT_EQ(dialogs->last().prompt, "Run-time error '440':\r\n\r\ndisk full");
+    EXPECT_TRUE(Forms::isLoaded<frmSample>());
+    form.failUnload = false;
+    form.unload();
+    settle();
 }
 
 TEST(Screen, HourglassIsOneSettingNotAStack) {

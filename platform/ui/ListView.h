@@ -5,6 +5,8 @@
 // Items are reached by 1-based index, sub-items by 1-based column beyond the first.
 #include <QTreeWidget>
 
+#include "RuntimeErrorBox.h"
+
 #include <functional>
 
 namespace platform::ui {
@@ -51,9 +53,9 @@ public:
     int sortOrder() const { return sortOrder_; }
     void setSortOrder(int order);
 
-    void onItemClick(std::function<void(int index)> handler) { itemClick_ = std::move(handler); }
-    void onItemCheck(std::function<void(int index)> handler) { itemCheck_ = std::move(handler); }
-    void onColumnClick(std::function<void(int column)> handler) { columnClick_ = std::move(handler); }
+    void onItemClick(std::function<void(int index)> handler) { itemClick_ = guard(std::move(handler)); }
+    void onItemCheck(std::function<void(int index)> handler) { itemCheck_ = guard(std::move(handler)); }
+    void onColumnClick(std::function<void(int column)> handler) { columnClick_ = guard(std::move(handler)); }
 
 private:
     QTreeWidgetItem* at(int index) const;

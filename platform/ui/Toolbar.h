@@ -3,6 +3,8 @@
 // tool tip and a picture from an image list, reached by 1-based index or key.
 #include <QToolBar>
 
+#include "RuntimeErrorBox.h"
+
 #include <functional>
 
 class QAction;
@@ -28,7 +30,7 @@ public:
     // Presses the button as a click would.
     void click(int index);
     // The ButtonClick event: the button's index and key.
-    void onButtonClick(std::function<void(int index, const QString& key)> handler) { click_ = std::move(handler); }
+    void onButtonClick(std::function<void(int index, const QString& key)> handler) { click_ = guard(std::move(handler)); }
 
 private:
     ImageList* images_ = nullptr;

@@ -13,6 +13,8 @@ Fault injection, each applying to every matching command or transfer:
   --drop-after-command CMD close the control connection on receiving CMD, no reply
   --drop-after-bytes N     after N bytes of a file transfer (either direction) abort
                            the data connection and the session, no reply
+  --rename-no-replace      refuse (550) a rename onto a name that exists, as servers
+                           without an atomic rename do
 
 Names: by default the server speaks UTF-8, lists UTF8 in FEAT and accepts
 "OPTS UTF8 ON", as current servers do. --no-utf8 makes it a server of the older kind:
@@ -83,6 +85,20 @@ class FaultyFTPHandler(FTPHandler):
     refuse_command = None
     refuse_path = None
     drop_after_command = None
+    rename_no_replace = False
+
+    def _end_rename(self, cmd):
+        # A refused RNFR or RNTO ends the rename, as on any server: a later RNTO
+        # never renames what an earlier RNFR named.
+        if cmd in ("RNFR", "RNTO"):
+            self._rnfr = None
+
+    def ftp_RNTO(self, path):
+        if self.rename_no_replace and self._rnfr is not None and os.path.lexists(path):
+            self._rnfr = None
+            self.respond("550 Rename refused by the test server: the target exists.")
+            return
+        return FTPHandler.ftp_RNTO(self, path)
 
     utf8 = True
 
@@ -125,9 +141,11 @@ class FaultyFTPHandler(FTPHandler):
             self.close()
             return
         if self.refuse_command and cmd == self.refuse_command:
+            self._end_rename(cmd)
             self.respond("550 %s refused by the test server." % cmd)
             return
         if self.refuse_path and arg and self.refuse_path in arg:
+            self._end_rename(cmd)
             self.respond("550 Access to \"%s\" refused by the test server." % arg)
             return
         FTPHandler.pre_process_command(self, line, cmd, arg)
@@ -145,6 +163,7 @@ def parse_args():
     parser.add_argument("--drop-after-bytes", type=int, default=-1)
     parser.add_argument("--no-utf8", action="store_true",
                         help="names as raw bytes, no UTF8 in FEAT")
+    parser.add_argument("--rename-no-replace", action="store_true")
     parser.add_argument("--verbose", action="store_true", help="log every command to stderr")
     lifecycle.add_arguments(parser)
     return parser.parse_args()
@@ -164,6 +183,7 @@ def main():
     handler.refuse_command = args.refuse_command
     handler.refuse_path = args.refuse_path
     handler.drop_after_command = args.drop_after_command
+    handler.rename_no_replace = args.rename_no_replace
     handler.dtp_handler.drop_after_bytes = args.drop_after_bytes
     if args.no_utf8:
         handler.utf8 = False

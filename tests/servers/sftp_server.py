@@ -19,6 +19,8 @@ rename, mkdir, rmdir, realpath, ...):
   --extra-name NAME         list NAME (any bytes but NUL; may be given again) as a
                             small file in every folder, as a hostile server might;
                             it cannot be opened
+  --rename-no-replace       fail a rename onto a name that exists (as servers without
+                            the POSIX rename extension do)
 """
 
 import argparse
@@ -48,6 +50,7 @@ class Faults:
     drop = set()
     drop_after_bytes = -1
     extra_names = []
+    rename_no_replace = False
 
 
 def _names(option):
@@ -90,6 +93,18 @@ class FaultySFTPServer(asyncssh.SFTPServer):
                                        permissions=0o100644, mtime=0, atime=0)
             names = list(names) + [asyncssh.SFTPName(n, attrs=attrs) for n in Faults.extra_names]
         return names
+
+    def _rename(self, name, oldpath, newpath):
+        self._check(name, (oldpath, newpath))
+        if Faults.rename_no_replace and os.path.lexists(self.map_path(newpath)):
+            raise asyncssh.SFTPFailure("rename refused by the test server: the target exists")
+        return getattr(super(), name)(oldpath, newpath)
+
+    def rename(self, oldpath, newpath):
+        return self._rename("rename", oldpath, newpath)
+
+    def posix_rename(self, oldpath, newpath):
+        return self._rename("posix_rename", oldpath, newpath)
 
     def read(self, file_obj, offset, size):
         self._check("read", ())
@@ -161,6 +176,7 @@ def parse_args():
     parser.add_argument("--drop-after-command")
     parser.add_argument("--drop-after-bytes", type=int, default=-1)
     parser.add_argument("--extra-name", action="append", default=[])
+    parser.add_argument("--rename-no-replace", action="store_true")
     parser.add_argument("--verbose", action="store_true", help="log the SSH and SFTP traffic")
     lifecycle.add_arguments(parser)
     return parser.parse_args()
@@ -198,6 +214,7 @@ def main():
     Faults.drop = _names(args.drop_after_command)
     Faults.drop_after_bytes = args.drop_after_bytes
     Faults.extra_names = [os.fsencode(n) for n in args.extra_name]
+    Faults.rename_no_replace = args.rename_no_replace
     lifecycle.stop_with_parent(args)
     asyncio.run(serve(args))
 
