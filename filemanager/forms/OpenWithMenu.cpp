@@ -1,6 +1,6 @@
 #include "OpenWithMenu.h"
 
-#include "SlotGuard.h"
+#include "RuntimeErrorBox.h"
 
 #include <QAction>
 #include <QMenu>
@@ -16,7 +16,7 @@ void ConnectOpenWithMenu(QMenu& menu, std::function<OpenWithFile()> selected) {
         for (const auto& [name, program] : entries) {
             if (action->objectName() != name) continue;
             QObject::connect(action, &QAction::triggered, &menu, [program = program, selected] {
-                guardedSlot([&] { OpenWith(program, selected()); });
+                platform::ui::guarded([&] { OpenWith(program, selected()); });
             });
         }
     }

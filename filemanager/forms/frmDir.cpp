@@ -8,7 +8,6 @@
 #include "frmView.h"
 #include "OpenWithMenu.h"
 #include "SettingsReaders.h"
-#include "SlotGuard.h"
 
 #include "DriveList.h"
 #include "FileList.h"
@@ -346,20 +345,20 @@ bool frmDir::eventFilter(QObject* watched, QEvent* event) {
         auto* image = qobject_cast<QLabel*>(watched);
         if (image && !image->isEnabled()) return true;
         if (watched == imgView) {
-            if (button == Qt::LeftButton || button == Qt::RightButton) guardedSlot([this] { imgView_Click(); });
+            if (button == Qt::LeftButton || button == Qt::RightButton) platform::ui::guarded([this] { imgView_Click(); });
             return true;
         }
         if (button == Qt::LeftButton) {
             if (watched == imgRen) {
-                guardedSlot([this] { imgRen_Click(); });
+                platform::ui::guarded([this] { imgRen_Click(); });
                 return true;
             }
             if (watched == imgDel) {
-                guardedSlot([this] { imgDel_Click(); });
+                platform::ui::guarded([this] { imgDel_Click(); });
                 return true;
             }
             if (watched == imgUp) {
-                guardedSlot([this] { imgUp_Click(); });
+                platform::ui::guarded([this] { imgUp_Click(); });
                 return true;
             }
         }
@@ -389,7 +388,7 @@ void frmDir::imgRen_Click() {
 void frmDir::imgView_Click() { mnuEdit->popup(QCursor::pos()); }
 
 bool frmDir::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) guardedSlot([this] { activateBrowser(); });
+    if (event->type() == QEvent::WindowActivate) platform::ui::guarded([this] { activateBrowser(); });
     return Form::event(event);
 }
 
@@ -402,7 +401,7 @@ void frmDir::activateBrowser() {
 }
 
 void frmDir::mouseDoubleClickEvent(QMouseEvent* event) {
-    guardedSlot([this] { viewSelectedFile(); });
+    platform::ui::guarded([this] { viewSelectedFile(); });
     Form::mouseDoubleClickEvent(event);
 }
 

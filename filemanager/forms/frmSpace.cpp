@@ -2,7 +2,7 @@
 
 #include "ConnectionCheck.h"
 #include "ModuleState.h"
-#include "SlotGuard.h"
+#include "RuntimeErrorBox.h"
 
 #include "MessageBox.h"
 #include "MessageLoop.h"
@@ -80,8 +80,8 @@ frmSpace::frmSpace() : Form("frmSpace") {
     imglock->setObjectName("imglock");
     placeTwips(imglock, 120, 2520, 240, 240);
     imglock->hide();
-    connect(cmdOK, &QPushButton::clicked, this, [this] { guardedSlot([this] { cmdOK_Click(); }); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { guardedSlot([this] { cmdCancel_Click(); }); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { platform::ui::guarded([this] { cmdOK_Click(); }); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { platform::ui::guarded([this] { cmdCancel_Click(); }); });
 }
 
 void frmSpace::formLoad() {
