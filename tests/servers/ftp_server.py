@@ -2,7 +2,9 @@
 """FTP test server (pyftpdlib) over a folder, on loopback with a free port.
 
 One user with full rights. Passive ports come from the OS; active mode (PORT) works
-for clients on the same host. Prints "READY <port>" once listening; stops on SIGTERM
+for clients on the same host. With --home FOLDER the session starts in FOLDER (a folder
+below the root, as PWD reports it, e.g. /home/t), the login folder of a hosted account;
+the root stays the server's "/". Prints "READY <port>" once listening; stops on SIGTERM
 or when stdin closes (unless --ignore-stdin).
 
 Fault injection, each applying to every matching command or transfer:
@@ -75,6 +77,11 @@ class FaultyFTPHandler(FTPHandler):
     refuse_command = None
     refuse_path = None
     drop_after_command = None
+    login_folder = None
+
+    def on_login(self, username):
+        if self.login_folder:
+            self.fs.cwd = self.login_folder
 
     def pre_process_command(self, line, cmd, arg):
         if self.drop_after_command and cmd == self.drop_after_command:
@@ -96,6 +103,7 @@ def parse_args():
     parser.add_argument("--root", required=True, help="folder the user sees as /")
     parser.add_argument("--user", default="teacher")
     parser.add_argument("--password", default="s3cret-pw")
+    parser.add_argument("--home", help="folder below the root that the session starts in")
     parser.add_argument("--refuse-command", type=str.upper)
     parser.add_argument("--refuse-path")
     parser.add_argument("--drop-after-command", type=str.upper)
@@ -119,6 +127,11 @@ def main():
     handler.refuse_command = args.refuse_command
     handler.refuse_path = args.refuse_path
     handler.drop_after_command = args.drop_after_command
+    if args.home:
+        home = "/" + args.home.strip("/")
+        if not os.path.isdir(os.path.join(os.path.realpath(args.root), home.lstrip("/"))):
+            sys.exit("--home %s: no such folder below the root" % args.home)
+        handler.login_folder = home
     handler.dtp_handler.drop_after_bytes = args.drop_after_bytes
     handler.banner = "Vellumo test FTP server ready."
 
