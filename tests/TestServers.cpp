@@ -58,7 +58,10 @@ std::vector<std::string> argumentsFor(TestServer::Kind kind, const std::string& 
     option("--refuse-path", faults.refusePath);
     option("--drop-after-command", faults.dropAfterCommand);
     if (faults.dropAfterBytes >= 0) option("--drop-after-bytes", std::to_string(faults.dropAfterBytes));
-    if (kind == TestServer::Kind::Ftp) option("--home", faults.loginFolder);
+    if (kind == TestServer::Kind::Ftp) {
+        option("--home", faults.loginFolder);
+        if (faults.stopAfterDrop) args.push_back("--stop-after-drop");
+    }
     if (kind == TestServer::Kind::Sftp) {
         option("--host-key", hostKeyFile);
         if (faults.newHostKey) args.push_back("--new-host-key");

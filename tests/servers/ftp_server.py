@@ -13,6 +13,8 @@ Fault injection, each applying to every matching command or transfer:
   --drop-after-command CMD close the control connection on receiving CMD, no reply
   --drop-after-bytes N     after N bytes of a file transfer (either direction) abort
                            the data connection and the session, no reply
+  --stop-after-drop        with either drop: the server stops listening at the first one,
+                           so that no reconnect succeeds
 """
 
 import argparse
@@ -26,6 +28,12 @@ from pyftpdlib.servers import FTPServer
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import lifecycle  # noqa: E402
+
+
+def stop_listening(server):
+    """Closes the listening socket once a session was dropped, when so asked."""
+    if FaultyFTPHandler.stop_after_drop and not server._closed:
+        server.close()
 
 
 class FaultyDTPHandler(DTPHandler):
@@ -46,6 +54,7 @@ class FaultyDTPHandler(DTPHandler):
         cmd_channel.log("test server: dropping session after %d bytes"
                         % self.get_transmitted_bytes())
         cmd_channel.close()
+        stop_listening(cmd_channel.server)
         if not self._closed:
             self.close()
 
@@ -78,6 +87,7 @@ class FaultyFTPHandler(FTPHandler):
     refuse_path = None
     drop_after_command = None
     login_folder = None
+    stop_after_drop = False
 
     def on_login(self, username):
         if self.login_folder:
@@ -87,6 +97,7 @@ class FaultyFTPHandler(FTPHandler):
         if self.drop_after_command and cmd == self.drop_after_command:
             self.log("test server: dropping session on %s" % cmd)
             self.close()
+            stop_listening(self.server)
             return
         if self.refuse_command and cmd == self.refuse_command:
             self.respond("550 %s refused by the test server." % cmd)
@@ -108,6 +119,7 @@ def parse_args():
     parser.add_argument("--refuse-path")
     parser.add_argument("--drop-after-command", type=str.upper)
     parser.add_argument("--drop-after-bytes", type=int, default=-1)
+    parser.add_argument("--stop-after-drop", action="store_true")
     parser.add_argument("--verbose", action="store_true", help="log every command to stderr")
     lifecycle.add_arguments(parser)
     return parser.parse_args()
@@ -119,6 +131,9 @@ def main():
                         stream=sys.stderr)
     lifecycle.stop_with_parent(args)
 
+    # pyftpdlib's CWD returns to the process's folder, which the test may have deleted since.
+    os.chdir(os.path.realpath(args.root))
+
     authorizer = DummyAuthorizer()
     authorizer.add_user(args.user, args.password, os.path.realpath(args.root), perm="elradfmwMT")
 
@@ -127,6 +142,7 @@ def main():
     handler.refuse_command = args.refuse_command
     handler.refuse_path = args.refuse_path
     handler.drop_after_command = args.drop_after_command
+    handler.stop_after_drop = args.stop_after_drop
     if args.home:
         home = "/" + args.home.strip("/")
         if not os.path.isdir(os.path.join(os.path.realpath(args.root), home.lstrip("/"))):
