@@ -766,14 +766,21 @@ TEST_F(WizardTest, CancelAndTheCloseBoxDuringARunStopItAndCloseTheFormAfterIt) {
     } cases[] = {{"copy down, Cancel", &VellumoFtpFace::mnuCopy, false},
                  {"move down, close box", &VellumoFtpFace::mnuMoveDown, true},
                  {"delete, Cancel", &VellumoFtpFace::mnuDelDir, false},
-                 {"delete, close box", &VellumoFtpFace::mnuDelDir, true}};
+                 {"delete, close box", &VellumoFtpFace::mnuDelDir, true},
+                 {"copy up, Cancel", &VellumoFtpFace::mnuCopyUp, false},
+                 {"copy up, close box", &VellumoFtpFace::mnuCopyUp, true}};
+    // Copy Up sends this folder up as the archive up_term.
+    const fs::path up = platform::hostPath("C:\\up_term");
+    for (int i = 0; i < 4; ++i) testsupport::writeFile(up / ("u" + std::to_string(i) + ".txt"), std::string(100, 'u'));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        fs::remove_all(vl() / "MATH_101" / "up_term");
         const auto before = filesBelow(vl() / "MATH_101");
         withWizard(c.entry, [&](frmFunctions& wizard) {
             chooseStoredSubject(wizard, wizard.op3);
-            wizard.lv1->setChecked(indexOf(wizard, "fall_term"), true);
-            if (moduleState().maintOperation != 1) browseTo(wizard, "C:\\out");
+            const bool upward = moduleState().maintOperation == 2;
+            if (!upward) wizard.lv1->setChecked(indexOf(wizard, "fall_term"), true);
+            if (moduleState().maintOperation != 1) browseTo(wizard, upward ? "C:\\up_term" : "C:\\out");
             // Pressed at the run's first turn of the message loop, inside a transfer.
             QTimer::singleShot(0, &wizard, [&wizard, close = c.closeBox] {
                 if (close) wizard.close();
@@ -783,7 +790,16 @@ TEST_F(WizardTest, CancelAndTheCloseBoxDuringARunStopItAndCloseTheFormAfterIt) {
             wizard.cmdOK->click();
             EXPECT_FALSE(Forms::isLoaded<frmFunctions>());  // gone once the run ended
         });
-        if (moduleState().maintOperation != 1) expectNothingLost(before, vl() / "MATH_101", platform::hostPath("C:\\out"));
+        if (moduleState().maintOperation == 2) {
+            // At most the file in hand went up, whole; the folder sent up is untouched.
+            const auto sent = filesBelow(vl() / "MATH_101" / "up_term");
+            EXPECT_LE(sent.size(), 1u);
+            for (const auto& [name, content] : sent) EXPECT_EQ(content, std::string(100, 'u')) << name;
+            EXPECT_EQ(filesBelow(up).size(), 4u);
+            expectNothingLost(before, vl() / "MATH_101", {});
+        } else if (moduleState().maintOperation != 1) {
+            expectNothingLost(before, vl() / "MATH_101", platform::hostPath("C:\\out"));
+        }
         fs::create_directories(archive() / "November_2006");
         for (int i = 0; i < 4; ++i)
             std::ofstream(archive() / "November_2006" / ("f" + std::to_string(i) + ".txt")) << i;
