@@ -143,9 +143,15 @@ TEST_F(PageGeneratorTest, MirrorFilesAreTheTextsOnOneLineWithTheirWrappers) {
 
     std::string updateXml = kUpdatePage;
     updateXml.replace(updateXml.find("doPopup('index.htm')"), 20, "doPopup('index.xml')");
+    // The transform's result is one document: the style sheet link moves into the head.
+    const std::string link = "<link rel=\"stylesheet\" type=\"text/css\" href=\"archive.css\"/>";
+    std::string updateXsl = updateXml;
+    ASSERT_EQ(updateXsl.find(link + "<HTML><HEAD>"), 0u);
+    updateXsl.erase(0, link.size());
+    updateXsl.insert(std::string("<HTML><HEAD>").size(), link);
     EXPECT_EQ(readBytes(kArchiveMirror + "update.htm"), kUpdatePage + "\r\n");
     EXPECT_EQ(readBytes(kArchiveMirror + "update.xml"), xmlHead + "update.xsl\"?>\r\n<root>\r\n</root>\r\n");
-    EXPECT_EQ(readBytes(kArchiveMirror + "update.xsl"), xslHead + updateXml + xslTail);
+    EXPECT_EQ(readBytes(kArchiveMirror + "update.xsl"), xslHead + updateXsl + xslTail);
     EXPECT_EQ(readBytes(kArchiveMirror + "init.js"), kInitScript + "\r\n");
     EXPECT_EQ(moduleState().updatePageText, updateXml);
 }

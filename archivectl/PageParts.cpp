@@ -27,11 +27,23 @@ std::string XmlVariantText(const std::string& stylesheetName) {
            "</root>";
 }
 
+std::string SingleRootPageText(const std::string& pageText) {
+    if (!platform::startsWithNoCase(pageText, "<link ")) return pageText;
+    const std::size_t linkEnd = pageText.find("/>");
+    if (linkEnd == std::string::npos) return pageText;
+    const std::string link = pageText.substr(0, linkEnd + 2);
+    const std::string rest = pageText.substr(linkEnd + 2);
+    const std::size_t head = platform::lowerCase(rest).find("<head>");
+    if (head == std::string::npos) return pageText;
+    const std::size_t inHead = head + std::string("<head>").size();
+    return rest.substr(0, inHead) + link + rest.substr(inHead);
+}
+
 std::string XslVariantText(const std::string& pageText) {
     return "<?xml version=\"1.0\" encoding=\"ISO8859-1\"?>\r\n"
            "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\r\n"
            "<xsl:template match=\" / \">\r\n" +
-           pageText +
+           SingleRootPageText(pageText) +
            "</xsl:template>\r\n"
            "</xsl:stylesheet>";
 }

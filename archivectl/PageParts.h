@@ -19,9 +19,13 @@ bool WritePageFile(const std::string& path, const std::string& text);
 // The XML variant of a page: four lines naming stylesheetName ("index.xsl", "update.xsl");
 // the last line's CR LF is added by WritePageFile.
 std::string XmlVariantText(const std::string& stylesheetName);
-// The XSL variant of a page: the three header lines, the page text with "</xsl:template>"
-// on the same line, and the closing tag.
+// The XSL variant of a page: the three header lines, the page text (SingleRootPageText) with
+// "</xsl:template>" on the same line, and the closing tag.
 std::string XslVariantText(const std::string& pageText);
+// The page text as one document: a style sheet link written before the html tag (the update
+// page) moves to the start of the head, else the transform yields two top-level elements,
+// which browsers refuse to show.
+std::string SingleRootPageText(const std::string& pageText);
 
 // A name placed inside a double-quoted script string: "\" and '"' escaped, nothing else.
 std::string QuotedScriptName(const std::string& name);

@@ -7,6 +7,7 @@
 
 #include "MessageBox.h"
 #include "RuntimeError.h"
+#include "ServerNames.h"
 #include "Strings.h"
 #include "cFTP.h"
 
@@ -64,7 +65,7 @@ void copyDown(const std::string& remoteFolder, const std::string& localFolder) {
 
     // Pass 1: the folder's own files. Names that differ only in case would land on one local
     // file, so none of them is fetched; they stay on the server.
-    auto entries = listFolder(currentFolder);
+    auto entries = copyableEntries(listFolder(currentFolder), currentFolder);
     if (!entries) return;
     const std::set<std::string> clashing = clashingNames(*entries);
     auto clashes = [&](const RemoteEntry& entry) {
@@ -78,7 +79,9 @@ void copyDown(const std::string& remoteFolder, const std::string& localFolder) {
     }
 
     // Pass 2: each subfolder, listing the folder again after each (the calls list too).
+    // The names pass 1 passed over are noted once.
     entries = listFolder(currentFolder);
+    if (entries) std::erase_if(*entries, [](const RemoteEntry& e) { return !platform::localNameAllowed(e.name); });
     if (!entries) return;
     for (std::size_t position = 0; position < entries->size(); ++position) {
         const RemoteEntry entry = (*entries)[position];
@@ -87,6 +90,7 @@ void copyDown(const std::string& remoteFolder, const std::string& localFolder) {
         if (cancelled()) return;
         ftp().SetFTPDirectory(currentFolder);
         entries = listFolder(currentFolder);
+        if (entries) std::erase_if(*entries, [](const RemoteEntry& e) { return !platform::localNameAllowed(e.name); });
         if (!entries) return;
     }
 }

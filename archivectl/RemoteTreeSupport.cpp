@@ -5,6 +5,7 @@
 #include "MessageBox.h"
 #include "PathMapper.h"
 #include "RuntimeError.h"
+#include "ServerNames.h"
 #include "Strings.h"
 #include "cFTP.h"
 
@@ -24,6 +25,7 @@ public:
 };
 
 RemoteTreeProgress* installedProgress = nullptr;
+
 
 std::string withoutTrailingBackslash(std::string folder) {
     while (folder.size() > 1 && folder.back() == '\\' && folder[folder.size() - 2] != ':') folder.pop_back();
@@ -89,6 +91,19 @@ std::optional<std::vector<RemoteEntry>> listFolder(const std::string& folder) {
         return entries;
     }
     return std::nullopt;
+}
+
+std::optional<std::vector<RemoteEntry>> copyableEntries(std::optional<std::vector<RemoteEntry>> entries,
+                                                        const std::string& folder) {
+    if (!entries) return entries;
+    std::vector<RemoteEntry> kept;
+    for (RemoteEntry& entry : *entries) {
+        if (platform::localNameAllowed(entry.name))
+            kept.push_back(std::move(entry));
+        else
+            remoteTreeRun().notePassedOver(platform::printableName(remotePath(folder, entry.name)));
+    }
+    return kept;
 }
 
 bool reconnect() {

@@ -37,6 +37,12 @@ struct RemoteEntry {
 // folder entered again and listed once more; nullopt when that fails too.
 std::optional<std::vector<RemoteEntry>> listFolder(const std::string& folder);
 
+// The entries of a listing that may come down to the PC: an entry whose name would not stay
+// inside its local folder (see platform::localNameAllowed) is left out and noted in the
+// run's record, by its remote path, as passed over.
+std::optional<std::vector<RemoteEntry>> copyableEntries(std::optional<std::vector<RemoteEntry>> entries,
+                                                        const std::string& folder);
+
 // Reopens the session through the status dialog; true when it connected. After one failed
 // reconnect the run is marked as stopped and no further attempt is made.
 bool reconnect();

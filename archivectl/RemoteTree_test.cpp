@@ -487,4 +487,53 @@ TEST_F(RemoteTreeTest, OverSftpCopiesDownMovesAndCopiesUp) {
 }
 
 }  // namespace
+
+namespace {
+
+// Names a server may list that would leave the chosen folder once joined to a local path.
+class HostileNamesTest : public RemoteTreeTest {};
+
+TEST_F(HostileNamesTest, CopyAndMoveDownWriteNothingOutsideTheFolderAndSayWhatTheyPassedOver) {
+    put(site / "arch/cat/good.txt", "good");
+    put(site / "arch/cat/..\\x.txt", "planted");
+    put(site / "arch/cat/line\nbreak.txt", "broken");
+    // Already beside the chosen folder, with the planted file's size: not a copy of it.
+    put(out("C:\\out\\x.txt"), "outside");
+    connect(TestServer::Kind::Sftp, FaultPlan{.extraNames = {"a/b"}});
+    remoteTreeRun().reset();
+    moduleState().moveFlag = 1;
+    {
+        vellumo::test::ScopedScriptedDialogs dialogs;
+        MoveOrDeleteRemote("/arch/cat", "C:\\out\\cat", "fd", "M");
+        EXPECT_TRUE(dialogs->boxes().empty()) << dialogs->last().prompt;
+    }
+    // The wizard's closing message lists what the run passed over.
+    std::vector<std::string> passedOver = remoteTreeRun().passedOver;
+    std::sort(passedOver.begin(), passedOver.end());
+    EXPECT_EQ(passedOver,
+              (std::vector<std::string>{"/arch/cat/..\\x.txt", "/arch/cat/a\\b", "/arch/cat/line\\break.txt"}));
+    EXPECT_EQ(tree(out("C:\\out")), (std::vector<std::string>{"cat/", "cat/good.txt", "x.txt"}));
+    EXPECT_EQ(slurp(out("C:\\out\\x.txt")), "outside");
+
+    // The delete pass of the move takes only what came down.
+    MoveOrDeleteRemote("/arch/cat", "C:\\out\\cat", "fr", "M");
+    EXPECT_EQ(tree(site / "arch"), (std::vector<std::string>{"cat/", "cat/..\\x.txt", "cat/line\nbreak.txt"}));
+}
+
+TEST_F(HostileNamesTest, ThePlainRoadListsABackslashNameAndCopyDownPassesItOver) {
+    put(site / "VL/hist/good.txt", "good");
+    put(site / "VL/hist/..\\..\\x.txt", "planted");
+    connect(TestServer::Kind::Ftp);
+    remoteTreeRun().reset();
+    ASSERT_TRUE(ftp().SetFTPDirectory("/VL/hist"));
+    ASSERT_TRUE(ftp().GetDirectoryListing("*"));
+    EXPECT_TRUE(ftp().Directory()->Item("..\\..\\x.txt"));
+    MoveOrDeleteRemote("/VL/hist", "C:\\out\\X", "fd", "");
+    EXPECT_EQ(remoteTreeRun().passedOver, std::vector<std::string>{"/VL/hist/..\\..\\x.txt"});
+    EXPECT_FALSE(fs::exists(out("C:\\x.txt")));
+    EXPECT_EQ(tree(out("C:\\out")), (std::vector<std::string>{"X/", "X/good.txt"}));
+}
+
+}  // namespace
+
 }  // namespace archivectl

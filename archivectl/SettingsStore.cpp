@@ -245,8 +245,16 @@ bool LoadCourseSettings(const std::string& section, CreateFormFields& frmCreate)
 
 std::int16_t LoadCourseDirs(const std::string& subject, const std::string& archive, CreateFormFields& frmCreate) {
     const int index = FindDirIndex(subject, archive);
-    if (index < 0) return 0;
     ModuleState& state = moduleState();
+    if (index < 0) {
+        // An archive not in the list yet starts without custom folders, whatever the archive
+        // shown before had.
+        state.useCustomFolders = false;
+        state.customFolders.fill("");
+        frmCreate.lblCF = "Off";
+        frmCreate.dateListsEnabled = true;
+        return 0;
+    }
     const std::string stem = indexed("b", index);
     state.useCustomFolders = ReadSetting(subject, stem) == "1";
     frmCreate.lblCF = state.useCustomFolders ? "On" : "Off";

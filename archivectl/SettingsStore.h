@@ -75,7 +75,7 @@ bool RemoveDirEntry(const std::string& archive, const std::string& subject);
 // Loads the subject's login (decrypted with the settings key), date range and names into the
 // module state and the form; false, after the message "Data missing", without an FTP site.
 bool LoadCourseSettings(const std::string& section, CreateFormFields& frmCreate);
-// Loads the archive's custom-folder switch and names; nothing changes for an unlisted archive.
+// Loads the archive's custom-folder switch and names; an unlisted archive has none.
 std::int16_t LoadCourseDirs(const std::string& subject, const std::string& archive, CreateFormFields& frmCreate);
 // Adds the archive (and a new subject) to the lists and stores its custom-folder switch and
 // names from the dialog.

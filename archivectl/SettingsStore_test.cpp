@@ -264,11 +264,17 @@ TEST_F(SettingsStoreTest, LoadCourseDirs) {
     EXPECT_EQ(state.customFolders[2], "");
     EXPECT_EQ(state.customFolders[3], "labs");
 
-    // Unlisted (and differently cased) archives change nothing.
-    LoadCourseDirs("MATH", "Grade8", form);
-    LoadCourseDirs("MATH", "grade7", form);
-    EXPECT_TRUE(state.useCustomFolders);
-    EXPECT_EQ(form.lblCF, "On");
+    // Unlisted (and differently cased) archives start without the custom folders shown before.
+    for (const char* unlisted : {"Grade9", "grade7"}) {
+        LoadCourseDirs("MATH", "grade9", form);
+        ASSERT_TRUE(state.useCustomFolders);
+        LoadCourseDirs("MATH", unlisted, form);
+        EXPECT_FALSE(state.useCustomFolders) << unlisted;
+        EXPECT_EQ(form.lblCF, "Off");
+        EXPECT_TRUE(form.dateListsEnabled);
+        EXPECT_EQ(state.customFolders[1], "");
+        EXPECT_EQ(state.customFolders[3], "");
+    }
 
     LoadCourseDirs("MATH", "grade8", form);
     EXPECT_FALSE(state.useCustomFolders);

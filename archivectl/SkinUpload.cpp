@@ -1,9 +1,12 @@
 #include "SkinUpload.h"
 
+#include "FileSystemObject.h"
 #include "ModuleState.h"
 #include "SessionCalls.h"
 #include "SiteTree.h"
 #include "Strings.h"
+
+#include <utility>
 
 namespace archivectl {
 
@@ -34,6 +37,22 @@ const char* const kPictureSet[] = {
 bool missingRemote(const std::string& name) { return session::GetFTPFileSize(name) < 1; }
 
 }  // namespace
+
+void MirrorDefaultSkin(bool siteLevel, bool subjectLevel, bool archiveLevel) {
+    const ModuleState& state = moduleState();
+    if (state.programFolder.empty()) return;
+    const std::pair<SiteLevel, bool> levels[] = {
+        {SiteLevel::Site, siteLevel}, {SiteLevel::Subject, subjectLevel}, {SiteLevel::Archive, archiveLevel}};
+    for (const auto& [level, wanted] : levels) {
+        if (!wanted || !platform::FileSystemObject::FolderExists(MirrorFolder(level))) continue;
+        for (const SkinFile& file : kSkinFiles) {
+            const char* source = level == SiteLevel::Archive ? file.archiveSource : file.menuSource;
+            const std::string target = MirrorFile(level, file.remoteName);
+            if (source && !platform::FileSystemObject::FileExists(target))
+                platform::FileSystemObject::CopyFile(state.programFolder + source, target, false);
+        }
+    }
+}
 
 void UploadSkinFiles(const std::string& level, const std::string& remoteFolder) {
     const ModuleState& state = moduleState();

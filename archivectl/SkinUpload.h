@@ -10,4 +10,9 @@ namespace archivectl {
 // an absolute path. Needs an open connection; leaves the remote current folder as it found it.
 void UploadSkinFiles(const std::string& level, const std::string& remoteFolder);
 
+// Gives each named level of the local mirror the default skin files it lacks, as
+// UploadSkinFiles gives them to the server, so that the mirror's pages look as they will on
+// the site.
+void MirrorDefaultSkin(bool siteLevel, bool subjectLevel, bool archiveLevel);
+
 }  // namespace archivectl

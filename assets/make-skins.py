@@ -33,6 +33,7 @@ a:hover {{ color: {accent}; text-decoration: underline; }}
 """
 
 ARCHIVE = """\
+#title {{ height: 40px; }}
 #main {{ position: absolute; top: 92px; left: 16px; right: 16px; }}
 #main td {{ padding-right: 18px; }}
 .hdr {{ margin-bottom: 6px; padding: 3px 8px; background: {accent}; color: #ffffff;

@@ -49,15 +49,33 @@ const std::string& scriptReplacement(char c, bool& replaced) {
     }
 }
 
+// Bytes of 0x80 and above as "%XX", and "\" (a browser reads it as "/" in an address);
+// the rest of ASCII stays as it is.
+std::string percentEncodeHighBytes(const std::string& bytes) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : bytes) {
+        if (c < 0x80 && c != '\\') {
+            out += static_cast<char>(c);
+            continue;
+        }
+        out += '%';
+        out += hex[c >> 4];
+        out += hex[c & 15];
+    }
+    return out;
+}
+
 }  // namespace
 
-std::string FileRow(const std::string& fileName, const std::string& folderPath) {
+std::string FileRow(const std::string& fileName, const std::string& folderPath, const std::string& serverBytes) {
     const std::string escapedName = EscapeAmpersands(fileName);
+    const std::string linkName = EscapeAmpersands(percentEncodeHighBytes(serverBytes.empty() ? fileName : serverBytes));
     std::string row = "<tr><td id=\"li\"><span id=\"icn\"><img src=\"";
     row += FileIconPath(fileName);
     row += "\"/></span><a href=\"#\" onClick=\"doPopup('";
     // The argument is a script string inside a double-quoted attribute.
-    row += MarkupEscapeName(ScriptEscapeName(folderPath + "/" + escapedName));
+    row += MarkupEscapeName(ScriptEscapeName(percentEncodeHighBytes(folderPath) + "/" + linkName));
     row += "');\">";
     row += MarkupEscapeName(DisplayName(escapedName));
     row += "</a></td></tr>";
@@ -67,7 +85,7 @@ std::string FileRow(const std::string& fileName, const std::string& folderPath) 
 void BuildFileRows(std::string& pageBuffer, const cDirList& list, const std::string& folderPath) {
     for (std::int64_t i = 1; i <= list.Count(); ++i) {
         const cDirList::Entry entry = list.Item(i);
-        if (entry && !entry->Directory) pageBuffer += FileRow(entry->Filename, folderPath);
+        if (entry && !entry->Directory) pageBuffer += FileRow(entry->Filename, folderPath, entry->ServerBytes);
     }
 }
 

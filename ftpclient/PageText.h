@@ -14,8 +14,12 @@
 
 namespace ftpclient {
 
-// One file row of the archive index page for the file fileName in folderPath.
-std::string FileRow(const std::string& fileName, const std::string& folderPath);
+// One file row of the archive index page for the file fileName in folderPath. The link
+// names the file by its bytes on the server (serverBytes, else the UTF-8 of fileName),
+// each byte outside ASCII and each "\" percent-encoded, so that a web server finds the
+// file whatever the page's code page; other ASCII names stand in the link as they are.
+std::string FileRow(const std::string& fileName, const std::string& folderPath,
+                    const std::string& serverBytes = {});
 
 // Appends a row to pageBuffer for every entry of list that is not a folder, in list order.
 void BuildFileRows(std::string& pageBuffer, const cDirList& list, const std::string& folderPath);

@@ -60,7 +60,8 @@ TEST(PageText, FileRowsOfAListing) {
         // Listing names that would break the page are escaped for markup and script alike.
         {"F", "a\"b.pdf", "../../images/icn_pdf.gif", "F/a\\&#34;b.pdf", "a&#34;b.pdf"},
         {"F", "<script>.htm", "../../images/icn_htm.gif", "F/&#60;script&#62;.htm", "&#60;script&#62;.htm"},
-        {"F", "back\\slash.doc", "../../images/icn_doc.gif", "F/back\\\\slash.doc", "back\\slash.doc"},
+        // A "\" goes into the link as "%5C": a browser would read it as "/".
+        {"F", "back\\slash.doc", "../../images/icn_doc.gif", "F/back%5Cslash.doc", "back\\slash.doc"},
     };
     for (const auto& c : cases) {
         std::string page = "head";
@@ -108,6 +109,23 @@ TEST(PageText, CookieScriptInBothLibraries) {
     std::string byContext;
     AddCookieScript(byContext);
     EXPECT_EQ(byContext, fileManager);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PageText, LinksNameTheServersBytesWithHighBytesPercentEncoded) {
+    const std::string uebung = "\xC3\x9C" "bung_1.txt";
+    // A Windows-1252 server: the link carries its byte, the text the name.
+    EXPECT_EQ(FileRow(uebung, "Sept_2006", "\xDC" "bung_1.txt"),
+              row("../../images/icn_txt.gif", "Sept_2006/%DCbung_1.txt", "\xC3\x9C" "bung 1.txt"));
+    // A UTF-8 server: the name's own bytes.
+    EXPECT_EQ(FileRow("Caf\xC3\xA9 & \xE2\x82\xAC.doc", "Sept_2006"),
+              row("../../images/icn_doc.gif", "Sept_2006/Caf%C3%A9 &#38; %E2%82%AC.doc", "Caf\xC3\xA9 &#38; \xE2\x82\xAC.doc"));
+    // ASCII names as they always were.
+    EXPECT_EQ(FileRow("Tom's 100%.doc", "Sept_2006"),
+              row("../../images/icn_doc.gif", "Sept_2006/Tom\\'s 100%.doc", "Tom's 100%.doc"));
 }
 
 }  // namespace

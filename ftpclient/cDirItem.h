@@ -24,6 +24,9 @@ public:
     DateValue LastWriteTime = 0;
     std::int32_t FileSize = 0;
     std::string Filename;
+    // The name's bytes on the server where they are not the UTF-8 of Filename (a plain
+    // server without UTF-8, or a legacy name on a UTF-8 one); empty otherwise.
+    std::string ServerBytes;
 };
 
 }  // namespace ftpclient

@@ -13,6 +13,7 @@
 #include "MessageBox.h"
 #include "MessageLoop.h"
 #include "PathMapper.h"
+#include "ServerNames.h"
 #include "Strings.h"
 #include "AnsiText.h"
 
@@ -29,6 +30,16 @@ namespace ftp = platform::ftp;
 namespace {
 
 constexpr std::size_t kBlockSize = 255;
+// The local file's buffer: the blocks are small, the reads and writes of the file need not be.
+constexpr std::size_t kLocalBufferSize = 256 * 1024;
+
+// buffer must outlive the file's fclose.
+std::FILE* openLocal(const std::string& hostFile, const char* mode, std::vector<char>& buffer) {
+    std::FILE* file = std::fopen(hostFile.c_str(), mode);
+    buffer.resize(kLocalBufferSize);
+    if (file) std::setvbuf(file, buffer.data(), _IOFBF, buffer.size());
+    return file;
+}
 
 // The text after the last ".", lower-cased; "" when there is none.
 std::string extensionOf(const std::string& path) {
@@ -239,9 +250,10 @@ std::shared_ptr<cDirList> cFTP::GetDirectoryListing(const std::string& sFilter) 
     }
     auto list = Directory();
     do {
-        list->Add(static_cast<std::int32_t>(data.attributes), FileTimeToDate(data.creationTime),
-                  FileTimeToDate(data.lastAccessTime), FileTimeToDate(data.lastWriteTime),
-                  static_cast<std::int32_t>(static_cast<std::uint32_t>(data.size)), data.name);
+        const auto item = list->Add(static_cast<std::int32_t>(data.attributes), FileTimeToDate(data.creationTime),
+                                    FileTimeToDate(data.lastAccessTime), FileTimeToDate(data.lastWriteTime),
+                                    static_cast<std::int32_t>(static_cast<std::uint32_t>(data.size)), data.name);
+        if (item && data.wireName != data.name) item->ServerBytes = data.wireName;
     } while (find->InternetFindNextFile(data));
     if (ftp::GetLastError() != ftp::ERROR_NO_MORE_FILES) {
         SetErrorText(ftp::GetLastError(), "InternetFindNextFile");
@@ -314,7 +326,8 @@ bool cFTP::FTPDownloadFile(std::string& sLocal, std::string& sRemote) {
 // when the server has confirmed all of it, so a failed or cancelled upload leaves the old file.
 bool cFTP::uploadPlain(const std::string& sLocal, const std::string& sRemote) {
     if (!connectionReady("FtpOpenFile:PutFile")) return false;
-    std::FILE* local = std::fopen(platform::hostPath(sLocal).c_str(), "rb");
+    std::vector<char> buffer;
+    std::FILE* local = openLocal(platform::hostPath(sLocal), "rb", buffer);
     if (!local) return false;
     std::fseek(local, 0, SEEK_END);
     const long length = std::ftell(local);
@@ -400,7 +413,8 @@ bool cFTP::downloadPlain(const std::string& sLocal, const std::string& sRemote) 
     }
     const std::string target = platform::hostPath(sLocal);
     const std::string part = localPartName(target);
-    std::FILE* local = std::fopen(part.c_str(), "wb");
+    std::vector<char> buffer;
+    std::FILE* local = openLocal(part, "wb", buffer);
     if (!local) {
         openFile_->InternetCloseHandle();
         openFile_.reset();
@@ -411,6 +425,7 @@ bool cFTP::downloadPlain(const std::string& sLocal, const std::string& sRemote) 
     openFile_.reset();
     std::error_code error;
     if (received) std::filesystem::rename(part, target, error);
+    if (received && !error) platform::rememberHostName(target);
     if (!received || error) {
         std::filesystem::remove(part, error);
         return false;
@@ -547,7 +562,7 @@ void cFTP::DownloadHtmFolder(const std::string& sLocal, const std::string& sRemo
     std::vector<std::string> names;
     if (GetDirectoryListing("*"))
         for (const auto& entry : *Directory())
-            if (!entry->Directory && ftp::FtpListingParser::usableName(entry->Filename))
+            if (!entry->Directory && platform::localNameAllowed(entry->Filename))
                 names.push_back(entry->Filename);
     if (!platform::FileSystemObject::FolderExists(localFolder)) platform::FileSystemObject::CreateFolder(localFolder);
     for (const auto& name : names) {

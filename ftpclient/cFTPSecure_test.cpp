@@ -199,9 +199,14 @@ TEST_F(cFTPSecureTest, AForgedNameListsAsOneEntry) {
     std::vector<std::string> names;
     for (const auto& entry : *list) names.push_back(entry->Filename);
     std::sort(names.begin(), names.end());
-    const std::string shown = "report.pdf??1??0??f????evil.txt??2??0??f????evil??0??0??d????x";
+    // Not UTF-8, so read as Windows-1252, as a legacy name is: one name, nothing forged.
+    const std::string shownBar = "\xC3\x81\xC2\xBC", shownBreak = "\xC3\x80\xC2\x8D\xC3\x80\xC5\xA0";
+    const std::string shown = "report.pdf" + shownBar + "1" + shownBar + "0" + shownBar + "f" + shownBreak + "evil.txt" +
+                              shownBar + "2" + shownBar + "0" + shownBar + "f" + shownBreak + "evil" + shownBar + "0" +
+                              shownBar + "0" + shownBar + "d" + shownBreak + "x";
     EXPECT_EQ(names, (std::vector<std::string>{"good.txt", shown}));
     EXPECT_FALSE(list->Item("evil.txt"));
+    ASSERT_TRUE(list->Item(shown));
     EXPECT_EQ(list->Item(shown)->FileSize, 6);
 
     // Nor does an overlong quote split a name into two operands: the library looks up one.

@@ -1,4 +1,5 @@
 #include "frmVellumo.h"
+#include "Forms.h"
 #include "HostInterface.h"
 
 #include "ControlFace.h"
@@ -68,6 +69,9 @@ std::function<void()>& frmVellumo::endProgram() {
     return end;
 }
 
+// The program's main opens this form; it joins the register of forms from here.
+[[maybe_unused]] const bool frmVellumoRegistered = platform::ui::Forms::registerKind<frmVellumo>();
+
 frmVellumo::frmVellumo() : Form("frmVellumo") {
     setCaption("Vellumo");
     setBackColor(kWindowColour);
@@ -97,7 +101,10 @@ void frmVellumo::formLoad() {
         face && face->face()) {
         VellumoFtp1Face = face->face();
         VellumoFtp1Face->setParent(this);
-        platform::ui::placeTwips(VellumoFtp1Face, 240, 240, 4095, 495);
+        // The control keeps the size it asks for (its buttons are 600 twips high); the host
+        // only places it.
+        const QRect asked = platform::ui::twipsGeometry(VellumoFtp1Face);
+        platform::ui::placeTwips(VellumoFtp1Face, 240, 240, asked.width(), asked.height());
         VellumoFtp1Face->show();
     }
     platform::VariantArgs args{platform::Variant(automation_)};

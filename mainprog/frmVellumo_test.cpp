@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -61,8 +62,11 @@ protected:
 
     void TearDown() override {
         frmVellumo::endProgram() = savedEnd;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible()) w->close();
+        // Closing one window may delete others (the control's menu goes with the main window).
+        QList<QPointer<QWidget>> windows;
+        for (QWidget* w : QApplication::topLevelWidgets()) windows.append(w);
+        for (const QPointer<QWidget>& w : windows)
+            if (w && w->isVisible()) w->close();
         Forms::unload<frmVellumo>();
         QTest::qWait(50);
     }
@@ -79,7 +83,8 @@ TEST_F(MainWindowTest, HostsTheArchiveControlAndShowsItsFace) {
     ASSERT_NE(window.VellumoFtp1, nullptr);
     ASSERT_NE(window.VellumoFtp1Face, nullptr);
     EXPECT_EQ(window.VellumoFtp1Face->parentWidget(), &window);
-    EXPECT_EQ(window.VellumoFtp1Face->geometry(), QRect(16, 16, 273, 33));
+    // The control's own size: its three 600-twip buttons are whole.
+    EXPECT_EQ(window.VellumoFtp1Face->geometry(), QRect(16, 16, 240, 40));
     EXPECT_EQ(window.caption(), "Vellumo");
     EXPECT_EQ(window.size(), QSize(312, 163));
     for (const char* button : {"cmdCreate", "cmdGenPage", "cmdUpdate"})

@@ -53,8 +53,12 @@ bool writeReplacing(const fs::path& target, const std::string& bytes) {
         }
     }
     fs::rename(temp, target, ec);
-    if (ec) fs::remove(temp, ec);
-    return !ec;
+    if (ec) {
+        fs::remove(temp, ec);
+        return false;
+    }
+    rememberHostName(target.string());
+    return true;
 }
 
 std::vector<std::string> entries(const std::string& folder, bool wantFolders) {
@@ -81,7 +85,13 @@ bool FileSystemObject::FolderExists(const std::string& path) {
 
 bool FileSystemObject::CreateFolder(const std::string& path) {
     std::error_code ec;
-    fs::create_directories(host(path), ec);
+    const std::string made = host(path);
+    fs::create_directories(made, ec);
+    if (!ec) {
+        std::string folder = made;
+        while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+        rememberHostName(folder);
+    }
     return FolderExists(path);
 }
 

@@ -1,5 +1,6 @@
 #include "PathMapper.h"
 #include "Environment.h"
+#include "FolderNameIndex.h"
 #include "Strings.h"
 
 #include <filesystem>
@@ -25,11 +26,8 @@ namespace {
 std::string matchComponent(const fs::path& folder, const std::string& name) {
     std::error_code ec;
     if (fs::exists(folder / name, ec)) return name;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string candidate = it->path().filename().string();
-        if (equalsNoCase(candidate, name)) return candidate;
-    }
-    return name;
+    const std::string found = FolderNameIndex::find(folder.string(), name);
+    return found.empty() ? name : found;
 }
 
 std::vector<std::string> splitComponents(const std::string& rest) {
@@ -79,6 +77,8 @@ std::string hostPath(const std::string& windowsPath) {
     if ((last == '\\' || last == '/') && text.back() != '/') text += '/';
     return text;
 }
+
+void rememberHostName(const std::string& hostPath) { FolderNameIndex::remember(hostPath); }
 
 std::string windowsPath(const std::string& host) {
     const std::string driveC = driveRoot("C");

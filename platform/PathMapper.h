@@ -10,6 +10,9 @@ namespace platform {
 // is taken on drive C:. A host path (beginning with "/") is returned as it is. A path
 // holding a NUL character is refused: "", which names no file.
 std::string hostPath(const std::string& windowsPath);
+// Tells the mapper that this process has just made the file or folder at a host path, so
+// that looking up names beside it needs no new reading of its folder.
+void rememberHostName(const std::string& hostPath);
 // Windows path for a host path: under drive_c it gets "C:\", elsewhere "Z:\".
 std::string windowsPath(const std::string& hostPath);
 // Host folder that stands for a drive letter ("C" or "c:"), or "" for an unknown drive.

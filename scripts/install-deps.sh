@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin
   libcurl4-openssl-dev libssh-dev libgtest-dev
   python3 python3-pyftpdlib python3-asyncssh
-  curl openssh-client xvfb xauth xsltproc
+  curl lftp openssh-client xvfb xauth xsltproc
   clang libclang-rt-14-dev
 )
 

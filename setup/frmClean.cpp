@@ -1,4 +1,5 @@
 #include "frmClean.h"
+#include "Forms.h"
 
 #include "ListView.h"
 #include "Twips.h"
@@ -34,6 +35,9 @@ void samePlace(QWidget* target, const QWidget* model) {
 }
 
 }  // namespace
+
+// The program's main opens this form; it joins the register of forms from here.
+[[maybe_unused]] const bool frmCleanRegistered = platform::ui::Forms::registerKind<frmClean>();
 
 frmClean::frmClean() : Form("frmClean") {
     setCaption("Mardelvo Clean Tool");

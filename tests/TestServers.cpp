@@ -61,10 +61,12 @@ std::vector<std::string> argumentsFor(TestServer::Kind kind, const std::string& 
     if (kind == TestServer::Kind::Ftp) {
         option("--home", faults.loginFolder);
         if (faults.stopAfterDrop) args.push_back("--stop-after-drop");
+        if (faults.noUtf8) args.push_back("--no-utf8");
     }
     if (kind == TestServer::Kind::Sftp) {
         option("--host-key", hostKeyFile);
         if (faults.newHostKey) args.push_back("--new-host-key");
+        for (const std::string& name : faults.extraNames) option("--extra-name", name);
     }
     return args;
 }
@@ -200,6 +202,15 @@ std::string TestServer::url() const {
 }
 
 std::string TestServer::log() const { return readFile(logFile_); }
+
+std::vector<std::string> TestServer::commands() const {
+    static const std::string mark = "command: ";
+    std::vector<std::string> verbs;
+    std::istringstream lines(log());
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(mark, 0) == 0) verbs.push_back(line.substr(mark.size()));
+    return verbs;
+}
 
 int closedPort() {
     int fd = socket(AF_INET, SOCK_STREAM, 0);

@@ -5,6 +5,7 @@
 // program if that crashes.
 #include <memory>
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 namespace testsupport {
@@ -23,6 +24,8 @@ struct FaultPlan {
     // Not a fault: FTP sessions start in this folder below the root ("/home/t"), which PWD
     // reports as the login folder; the root stays the server's "/". Empty: the root itself.
     std::string loginFolder{};
+    bool noUtf8 = false;           // FTP: no UTF8 in FEAT; names kept as the bytes sent
+    std::vector<std::string> extraNames{};  // SFTP: listed in every folder, but not there
 };
 
 class TestServer {
@@ -50,6 +53,8 @@ public:
     std::string url() const;
     // What the server wrote to stderr so far, for a failing test's message.
     std::string log() const;
+    // FTP: the verbs of the commands received so far, in order.
+    std::vector<std::string> commands() const;
 
 private:
     TestServer() = default;

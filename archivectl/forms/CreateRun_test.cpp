@@ -21,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -136,6 +137,12 @@ protected:
         EXPECT_TRUE(platform::FileSystemObject::FileExists(mirror + "update.htm"));
     }
 
+    // The four date lists can be used (or, with custom folders, are greyed) after a run.
+    static void expectDateListsUsable(const frmCreate& form, bool usable) {
+        for (const archivectl::ListCombo* list : {form.cbStartMonth, form.cbStartYear, form.cbEndMonth, form.cbEndYear})
+            EXPECT_EQ(list->isEnabled(), usable) << list->objectName().toStdString();
+    }
+
     fs::path site;
     std::unique_ptr<TestServer> server;
 };
@@ -156,6 +163,7 @@ TEST_F(CreateRunTest, CreatesTheArchiveWithMonthFoldersThenWithCustomFolders) {
     withCreateForm([&](frmCreate& form) {
         typeFields(form, address() + "/www", server->password());
         form.cmdGo->click();
+        expectDateListsUsable(form, true);
     });
     const fs::path vl = site / "www" / "VL";
     expectCreatedArchive(*dialogs, vl);
@@ -177,6 +185,7 @@ TEST_F(CreateRunTest, CreatesTheArchiveWithMonthFoldersThenWithCustomFolders) {
         form.cmdCustom->click();
         form.cmdGo->click();
         EXPECT_FALSE(moduleState().runPending);
+        expectDateListsUsable(form, false);
     });
     expectCreatedArchive(*dialogs, vl);
     EXPECT_EQ(folders(vl / "MATH_101" / "fall_term"),
@@ -184,6 +193,23 @@ TEST_F(CreateRunTest, CreatesTheArchiveWithMonthFoldersThenWithCustomFolders) {
                                         "notes", "tests"}));
     EXPECT_EQ(ReadSetting("Vellumo", "numClasses"), "1");
     EXPECT_EQ(ReadSetting("MATH_101", "numDirs"), "1");
+
+    // A new archive of the same subject, typed while the one with custom folders is shown,
+    // gets month folders only.
+    dialogs->clear();
+    withCreateForm([&](frmCreate& form) {
+        EXPECT_EQ(form.lblCF->text(), "On");
+        form.cbarch->setText("Spring Term");
+        form.cbarch_Validate();
+        form.cmdGo->click();
+        EXPECT_EQ(form.lblCF->text(), "Off");
+        expectDateListsUsable(form, true);
+    });
+    ASSERT_FALSE(dialogs->boxes().empty());
+    EXPECT_EQ(dialogs->last().style, platform::vbInformation) << dialogs->last().prompt;
+    EXPECT_EQ(folders(vl / "MATH_101" / "spring_term"),
+              (std::vector<std::string>{"December_2006", "February_2007", "January_2007", "November_2006"}));
+    EXPECT_EQ(ReadSetting("MATH_101", "numDirs"), "2");
 }
 
 TEST_F(CreateRunTest, CreatesTheArchiveOverSftpOnceTheHostKeyIsTrusted) {
@@ -226,6 +252,7 @@ TEST_F(CreateRunTest, RefusedLoginOrWrongRootLeavesTheSettingsAsTheyWere) {
             form.cmdGo->click();
             EXPECT_TRUE(form.cmdGo->isEnabled());
             EXPECT_TRUE(form.FrFtp->isEnabled());
+            expectDateListsUsable(form, true);
         });
         ASSERT_FALSE(dialogs->boxes().empty());
         EXPECT_EQ(dialogs->last().prompt, c.message);

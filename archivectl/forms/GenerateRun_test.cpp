@@ -14,7 +14,12 @@
 #include "TestFiles.h"
 #include "TestServers.h"
 
+#include "BrowserWidget.h"
+#include "BrowserWindow.h"
+#include "ClassRegistry.h"
+#include "ControlHost.h"
 #include "Forms.h"
+#include "test/WaitFor.h"
 #include "PathMapper.h"
 
 #include <QApplication>
@@ -32,6 +37,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -68,6 +74,54 @@ std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>> snapshot(co
         if (entry.is_regular_file())
             files[entry.path().string()] = {entry.file_size(), entry.last_write_time()};
     return files;
+}
+
+// A page shown in the project's browser widget, over the event loop.
+bool loadPage(platform::ui::BrowserWidget& browser, const std::string& address) {
+    bool ok = false;
+    bool done = false;
+    auto connection = QObject::connect(&browser, &platform::ui::BrowserWidget::navigateComplete,
+                                       [&](const QString&, bool loaded) {
+                                           ok = loaded;
+                                           done = true;
+                                       });
+    browser.navigate(QString::fromStdString(address));
+    platform::ui::test::waitFor([&] { return done; }, 30000);
+    QObject::disconnect(connection);
+    return ok;
+}
+
+QVariant evaluate(platform::ui::BrowserWidget& browser, const QString& script) {
+    QVariant result;
+    bool done = false;
+    browser.page()->runJavaScript(script, [&](const QVariant& value) {
+        result = value;
+        done = true;
+    });
+    platform::ui::test::waitFor([&] { return done; }, 10000);
+    return result;
+}
+
+// What a visitor reads on the page shown: the text of its body, blanks and line breaks
+// run together.
+QString visibleText(platform::ui::BrowserWidget& browser) {
+    return evaluate(browser, "document.body ? document.body.innerText : ''").toString().simplified();
+}
+
+// The place of an element of the page, in the browser widget's pixels.
+QRect elementRect(platform::ui::BrowserWidget& browser, const QString& selector) {
+    const QVariantList r = evaluate(browser, "(function(){var e=document.querySelector('" + selector +
+                                                 "');if(!e)return [];var r=e.getBoundingClientRect();"
+                                                 "return [r.left,r.top,r.width,r.height];})()")
+                               .toList();
+    if (r.size() != 4) return {};
+    return QRectF(r[0].toDouble(), r[1].toDouble(), r[2].toDouble(), r[3].toDouble()).toAlignedRect();
+}
+
+QString screenshotFolder() {
+    const QString shots = VELLUMO_SCREENSHOTS;
+    QDir().mkpath(shots);
+    return shots;
 }
 
 class GenerateRunTest : public archivectl::test::ProgramFolderTest {
@@ -119,6 +173,40 @@ protected:
             form.cmdGo->click();
         });
         ASSERT_TRUE(fs::exists(archive() / "November_2006"));
+    }
+
+    // Generate for every level: the menus, the archive index page and the update page.
+    void generateAll() {
+        withForm(&VellumoFtpFace::cmdGenPage, [&](frmCreate& form) {
+            form.chkMainM->setChecked(true);
+            form.chkArchM->setChecked(true);
+            form.chkArch->setChecked(true);
+            form.cmdGo->click();
+        });
+    }
+
+    // The file-manager control registered, as the installation registers it.
+    static void registerFileManager() {
+        ASSERT_TRUE(platform::registerLibrary(archivectl::test::binFolder() + "/libMVKestrin.so"));
+    }
+
+    // Fails when the first control of the update page shown meets the page's heading or its
+    // title line with the instructor's name.
+    static void expectHeadingClearOfFirstControl(platform::ui::BrowserWidget& browser) {
+        QWidget* face = nullptr;
+        ASSERT_TRUE(platform::ui::test::waitFor([&] {
+            face = browser.controlHost().face("VLFtp1");
+            return face && face->isVisible();
+        }));
+        QTest::qWait(200);  // the page's style sheet and pictures in place
+        const QRect control = face->geometry();
+        ASSERT_FALSE(control.isEmpty());
+        for (const char* heading : {".main_titleh", ".main_title", ".titleth", ".titlet"}) {
+            const QRect rect = elementRect(browser, heading);
+            ASSERT_FALSE(rect.isEmpty()) << heading;
+            EXPECT_FALSE(rect.intersects(control))
+                << heading << " " << rect.y() << "+" << rect.height() << " meets the control at " << control.y();
+        }
     }
 
     fs::path archive() const { return site / "VL" / "MATH_101" / "fall_term"; }
@@ -225,6 +313,90 @@ TEST_F(GenerateRunTest, PreviewWritesTheMirrorOnlyAndOpensTheViewer) {
         EXPECT_TRUE(fs::exists(mirror(page))) << page;
     EXPECT_NE(readFile(mirror("index.htm")).find("MATH_101"), std::string::npos);
     EXPECT_NE(readFile(mirror("Course\\Archive\\index.htm")).find("<div id=\"main\">"), std::string::npos);
+
+    // The mirror looks as the site will: each level has the skin the site has.
+    for (const auto& [local, remote] :
+         {std::pair{"", ""}, {"Course\\", "MATH_101/"}, {"Course\\Archive\\", "MATH_101/fall_term/"}})
+        for (const char* skinFile : {"archive.css", "logo.gif", "title1.jpg", "dpat.gif"}) {
+            ASSERT_TRUE(fs::exists(mirror(std::string(local) + skinFile))) << local << skinFile;
+            EXPECT_EQ(readFile(mirror(std::string(local) + skinFile)),
+                      readFile(site / "VL" / (std::string(remote) + skinFile)))
+                << local << skinFile;
+        }
+}
+
+TEST_F(GenerateRunTest, ThePreviewedUpdatePageIsStyledAndHasItsControls) {
+    vellumo::test::ScopedScriptedDialogs dialogs;
+    registerFileManager();
+    hostControl();
+    createArchive();
+    withForm(&VellumoFtpFace::cmdGenPage, [&](frmCreate& form) {
+        QTimer::singleShot(0, [] { Forms::get<archivectl::frmViewer>().cmdExit->click(); });
+        form.cmdView->click();  // the Preview button
+    });
+    releaseControl();
+
+    platform::ui::BrowserWindow window;
+    window.resize(1024, 700);
+    window.show();
+    platform::ui::BrowserWidget& browser = window.browser();
+    ASSERT_TRUE(loadPage(browser, "file://" + std::string(archivectl::test::kProgramFolder) +
+                                      "Course\\Archive\\update.htm"));
+    expectHeadingClearOfFirstControl(browser);
+    EXPECT_EQ(evaluate(browser, "getComputedStyle(document.querySelector('.main_title')).position").toString(),
+              "absolute");
+    EXPECT_GT(evaluate(browser, "document.querySelector('#s_icn img').naturalWidth").toInt(), 0);
+    EXPECT_NE(browser.controlHost().control("VLFtp4"), nullptr);
+    window.grab().save(screenshotFolder() + "/preview-update-page.png");
+}
+
+TEST_F(GenerateRunTest, XmlPagesShowTheTextOfTheirHtmPages) {
+    vellumo::test::ScopedScriptedDialogs dialogs;
+    hostControl();
+    createArchive();
+    std::ofstream(archive() / "November_2006" / "worksheet_1.pdf") << "%PDF-1.4\n";
+    dialogs->clear();
+    generateAll();
+    releaseControl();
+    ASSERT_EQ(dialogs->last().prompt, "Done.");
+
+    platform::ui::BrowserWindow window;
+    window.resize(1024, 700);
+    window.show();
+    platform::ui::BrowserWidget& browser = window.browser();
+    for (const std::string page : {"VL/index", "VL/MATH_101/index", "VL/MATH_101/fall_term/index",
+                                   "VL/MATH_101/fall_term/update"}) {
+        ASSERT_TRUE(loadPage(browser, webAddress + "/" + page + ".htm")) << page;
+        const QString htm = visibleText(browser);
+        ASSERT_TRUE(loadPage(browser, webAddress + "/" + page + ".xml")) << page;
+        EXPECT_EQ(evaluate(browser, "document.documentElement.tagName.toUpperCase()").toString(), "HTML") << page;
+        EXPECT_EQ(visibleText(browser).toStdString(), htm.toStdString()) << page;
+        EXPECT_FALSE(htm.isEmpty()) << page;
+        QTest::qWait(100);
+        std::string name = page.substr(3);
+        std::replace(name.begin(), name.end(), '/', '-');
+        window.grab().save(screenshotFolder() + "/xml-page-" + QString::fromStdString(name) + ".png");
+    }
+}
+
+TEST_F(GenerateRunTest, TheUpdatePageHeadingStaysClearOfTheFirstControl) {
+    vellumo::test::ScopedScriptedDialogs dialogs;
+    registerFileManager();
+    hostControl();
+    createArchive();
+    dialogs->clear();
+    generateAll();
+    releaseControl();
+    ASSERT_EQ(dialogs->last().prompt, "Done.");
+
+    for (const char* variant : {"htm", "xml"}) {
+        platform::ui::BrowserWindow window;
+        window.resize(1024, 700);
+        window.show();
+        ASSERT_TRUE(loadPage(window.browser(), webAddress + "/VL/MATH_101/fall_term/update." + variant));
+        expectHeadingClearOfFirstControl(window.browser());
+        window.grab().save(screenshotFolder() + "/update-page-with-controls-" + variant + ".png");
+    }
 }
 
 TEST_F(GenerateRunTest, OnlyBlankUncheckedPutsTheBlankPageAtEveryLevel) {

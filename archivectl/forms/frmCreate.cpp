@@ -827,7 +827,8 @@ CreateFormFields frmCreate::createFields() const {
     f.chkSecure = chkSecure->isChecked() ? 1 : 0;
     f.imglockVisible = !imglock->isHidden();
     f.lblCF = s(lblCF);
-    f.dateListsEnabled = cbStartMonth->isEnabled();
+    // The lists' own state: a run switches their frame off while it reads them.
+    f.dateListsEnabled = cbStartMonth->isEnabledTo(FrRange);
     f.cbStartMonth = cbStartMonth->toComboList();
     f.cbStartYear = cbStartYear->toComboList();
     f.cbEndMonth = cbEndMonth->toComboList();

@@ -12,6 +12,7 @@
 #include "RuntimeError.h"
 #include "SessionCalls.h"
 #include "SiteTree.h"
+#include "SkinUpload.h"
 #include "Strings.h"
 #include "cDirList.h"
 
@@ -117,17 +118,29 @@ bool frmCreate::GenPage(const std::string& subject, const std::string& archive, 
             AddGeneratedFolder(fields, n, folder, *listing);
             session::SetFTPDirectory("..");
         };
+        // A preview asks the server nothing: every folder gets its control and an empty
+        // column, so that the mirror's pages look as the site's will.
+        auto previewFolder = [&](int n, const std::string& folder) {
+            AddGeneratedFolder(fields, n, folder, ftpclient::cDirList{});
+        };
         if (!state.useCustomFolders) {
             int n = 0;
             for (const RangeMonth& m : MonthRange(startMonth, startYear, endMonth, endYear)) {
                 const std::string folder = state.monthNames[static_cast<std::size_t>(m.month)] + "_" + m.year;
                 ++n;
-                if (enterFolder(folder)) handleFolder(n, folder);
+                if (state.previewMode)
+                    previewFolder(n, folder);
+                else if (enterFolder(folder))
+                    handleFolder(n, folder);
             }
         } else {
             for (int j = 1; j <= 12; ++j) {
                 const std::string& folder = state.customFolders[static_cast<std::size_t>(j)];
                 if (folder.empty()) continue;
+                if (state.previewMode) {
+                    previewFolder(j + 1, folder);
+                    continue;
+                }
                 enterFolder(folder);
                 const std::string current =
                     session::passOver([] { return session::GetFTPDirectory(); }, std::string());
@@ -195,6 +208,8 @@ void frmCreate::uploadMainFiles() {
     const bool archiveLevel = chkArch->isChecked();
     const bool subjectLevel = chkArchM->isChecked();
     const bool rootLevel = chkMainM->isChecked();
+    // The default look first: the teacher's own files below replace it.
+    session::passOver([&] { MirrorDefaultSkin(rootLevel, subjectLevel, archiveLevel); });
 
     // One row of the table: the file, uploaded under its remote name and mirrored.
     auto row = [&](const std::string& local, bool ticked, const std::string& remoteName, SiteLevel mirror,

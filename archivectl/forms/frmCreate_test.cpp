@@ -524,13 +524,15 @@ TEST_F(CreateFormTest, UploadMainFilesInPreviewMirrorsTheSkinWithTheRightBlockLi
     EXPECT_FALSE(platform::FileSystemObject::FileExists(state.programFolder + "archive.css"));
     EXPECT_EQ(platform::FileSystemObject::FileNames(state.programFolder), before);  // temporary copies gone
 
-    // A skin that has gone missing: one "Reading File" box per copy, nothing mirrored.
+    // A skin that has gone missing: one "Reading File" box per copy; the mirror keeps the
+    // default look.
     platform::FileSystemObject::DeleteFile(state.programFolder + "Course\\archive.css");
     platform::FileSystemObject::DeleteFile(skin);
     form.uploadMainFiles();
     ASSERT_EQ(dialogs->boxes().size(), 2u);
     EXPECT_EQ(dialogs->last().title, "Reading File");
-    EXPECT_FALSE(platform::FileSystemObject::FileExists(state.programFolder + "Course\\archive.css"));
+    EXPECT_EQ(readHostFile(state.programFolder + "Course\\archive.css"),
+              readHostFile(state.programFolder + "archivem.css"));
 }
 
 TEST_F(CreateFormTest, FolderPickerRemembersTheChosenFolder) {

@@ -170,6 +170,24 @@ protected:
     std::shared_ptr<Kestra> control;
 };
 
+TEST_F(KestraButtonsTest, AnUploadedNameBeyondAsciiKeepsItsTextInTheMessageAndItsBytesInThePageLink) {
+    startServer();
+    storeSubject();
+    const std::string uebung = "\xC3\x9C" "bung 1.txt";  // "Übung 1.txt"
+    writeFile(platform::hostPath("C:\\docs\\" + uebung), "exercise");
+    Kestra& kestra = newControl(kRdir, "C:\\docs\\" + uebung);
+    vellumo::test::ScopedScriptedDialogs dialogs;
+    kestra.cmdUpload_Click();
+
+    EXPECT_EQ(readFile(remote / uebung), "exercise");  // UTF-8 on a server that offers it
+    ASSERT_FALSE(dialogs->boxes().empty());
+    EXPECT_EQ(dialogs->last().prompt,
+              "File: \"C:\\docs\\" + uebung + "\"\r\nwas successfully uploaded to the webserver.");
+    // The page is Windows-1252: its text has the name, its link the server's bytes.
+    const std::string index = readFile(site / "VL" / "MATH" / "grade9" / "index.htm");
+    EXPECT_NE(index.find("/%C3%9Cbung 1.txt');\">\xDC" "bung 1.txt</a>"), std::string::npos) << index;
+}
+
 TEST_F(KestraButtonsTest, UploadPutsTheTypedFileIntoTheControlsFolderAndRebuildsTheIndex) {
     startServer();
     storeSubject();

@@ -14,6 +14,7 @@
 #include "LocalFileHelpers.h"
 #include "MessageBox.h"
 #include "RuntimeError.h"
+#include "ServerNames.h"
 #include "Strings.h"
 #include "Toolbar.h"
 #include "FormTimer.h"
@@ -220,6 +221,12 @@ void frmServer::viewSelectedFile() {
     QPointer<frmServer> self(this);
     const int selected = lvServer->selectedIndex();
     const std::string name = selected ? lvServer->text(selected).toStdString() : std::string();
+    if (!name.empty() && !platform::localNameAllowed(name)) {
+        platform::MsgBox("File '" + platform::printableName(name) +
+                             "' cannot be viewed, because its name cannot be used for a file on the local PC.",
+                         platform::vbExclamation, kProgramTitle);
+        return;
+    }
     const std::size_t dot = name.rfind('.');
     const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
     const std::string drive = state.programDrive.empty() ? fileManagerContext().programDrive() : state.programDrive;

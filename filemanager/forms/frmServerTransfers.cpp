@@ -14,6 +14,7 @@
 #include "ListView.h"
 #include "MessageBox.h"
 #include "RuntimeError.h"
+#include "ServerNames.h"
 #include "Toolbar.h"
 #include "cFTP.h"
 
@@ -65,6 +66,16 @@ void copyCancelledAfterAttempts(const std::string& name) {
     state.cancelFlag = false;
 }
 
+// The checked files whose names cannot be local file names.
+void showPassedOver(const std::vector<std::string>& names) {
+    if (names.empty()) return;
+    std::string list;
+    for (const std::string& name : names) list += "\n" + platform::printableName(name);
+    platform::MsgBox("These files were not copied, because their names cannot be used for a file on the local PC:" +
+                         list,
+                     platform::vbExclamation, "Download File");
+}
+
 }  // namespace
 
 void frmServer::copyDown() {
@@ -91,10 +102,16 @@ void frmServer::copyDown() {
         if (rows > 0) scrollToRow(1);
 
         int met = 0;
+        std::vector<std::string> passedOver;
         for (int row = 1; row <= rows; ++row) {
             if (!lvServer->checked(row)) continue;
             ++met;
             const std::string name = lvServer->text(row).toStdString();
+            // Shown because it is on the server, but never written outside the local folder.
+            if (!platform::localNameAllowed(name)) {
+                passedOver.push_back(name);
+                continue;
+            }
             bool received = false;
             for (int tries = 0;;) {
                 if (!running()) {
@@ -151,6 +168,7 @@ void frmServer::copyDown() {
         lbout->clear();
         if (met == 0) return;
         restoreTypeIcons();
+        showPassedOver(passedOver);
         platform::MsgBox("Copy Operation is Complete!", platform::vbInformation, kProgramTitle);
     } catch (const std::exception& error) {
         // The run ends here with only Exit usable; paneBusy stays, the marker stays put.

@@ -8,6 +8,7 @@
 #include "Forms.h"
 #include "ListView.h"
 #include "MessageLoop.h"
+#include "PathMapper.h"
 #include "ScriptedDialogs.h"
 #include "Toolbar.h"
 #include "Twips.h"
@@ -143,6 +144,52 @@ TEST_F(RemotePaneTest, CopyDownLandsTheCheckedFilesLocally) {
     EXPECT_EQ(moduleState().updateArchive, 1);
     EXPECT_TRUE(pane.lbout->text().isEmpty());
     for (int button = FilePane::kCopy; button <= FilePane::kAbout; ++button) EXPECT_TRUE(pane.buttonEnabled(button));
+}
+
+// A secure server's names that would leave the local folder: shown, never written.
+class HostileNamesPaneTest : public RemotePaneTest {
+protected:
+    void SetUp() override {
+        PaneTest::SetUp();
+        writeFile(remote / "notes.txt", "lesson notes");
+        writeFile(remote / "..\\x.txt", "planted");
+        writeFile(remote / "line\nbreak.txt", "broken");
+        startServer(testsupport::FaultPlan{.extraNames = {"a/b"}}, testsupport::TestServer::Kind::Sftp);
+        prepareState();
+    }
+};
+
+TEST_F(HostileNamesPaneTest, CopyDownWritesNothingOutsideTheFolderAndSaysWhatItPassedOver) {
+    frmServer& pane = openPane();
+    for (const char* shown : {"notes.txt", "..\\x.txt", "line\\break.txt", "a\\b"})
+        EXPECT_NE(row(pane, shown), 0) << shown;
+    for (int i = 1; i <= pane.lvServer->itemCount(); ++i) pane.lvServer->setChecked(i, true);
+    ScopedScriptedDialogs dialogs;
+    pane.copyDown();
+    const auto prompts = dialogs->prompts();
+    ASSERT_EQ(prompts.size(), 2u);
+    EXPECT_EQ(dialogs->boxes()[0].title, "Download File");
+    EXPECT_EQ(dialogs->boxes()[0].style, platform::vbExclamation);
+    EXPECT_EQ(prompts[0].rfind("These files were not copied, because their names cannot be used for a file on the "
+                               "local PC:", 0),
+              0u)
+        << prompts[0];
+    for (const char* shown : {"\n..\\x.txt", "\nline\\break.txt", "\na\\b"})
+        EXPECT_NE(prompts[0].find(shown), std::string::npos) << shown;
+    EXPECT_EQ(prompts[1], "Copy Operation is Complete!");
+    std::vector<std::string> landed;
+    for (const auto& entry : fs::directory_iterator(localDocs)) landed.push_back(entry.path().filename().string());
+    EXPECT_EQ(landed, std::vector<std::string>{"notes.txt"});
+    EXPECT_FALSE(fs::exists(platform::hostPath("C:\\x.txt")));
+
+    // Viewing such a file is refused the same way.
+    ScopedScriptedDialogs viewing;
+    pane.lvServer->setSelectedIndex(row(pane, "..\\x.txt"));
+    ASSERT_EQ(pane.lvServer->text(pane.lvServer->selectedIndex()), "..\\x.txt");
+    pane.viewSelectedFile();
+    ASSERT_EQ(viewing->boxes().size(), 1u);
+    EXPECT_EQ(viewing->last().prompt,
+              "File '..\\x.txt' cannot be viewed, because its name cannot be used for a file on the local PC.");
 }
 
 TEST_F(RemotePaneTest, CopyDownWithNothingCheckedShowsNothing) {

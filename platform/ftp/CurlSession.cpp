@@ -2,8 +2,10 @@
 
 #include "AnsiText.h"
 #include "FtpErrors.h"
+#include "Strings.h"
 
 #include <poll.h>
+#include <sys/select.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -21,6 +23,10 @@ constexpr long kReceiveBufferBytes = 128 * 1024;
 constexpr std::size_t kUploadHighWater = 256 * 1024;
 constexpr std::size_t kUploadLowWater = 64 * 1024;
 constexpr std::size_t kListingLimit = 64 * 1024 * 1024;
+// The longest wait for a socket; a lost peer is noticed by the reply timeout anyway.
+constexpr long kPollMillis = 100;
+// Steps taken at once while libcurl has no socket to wait on (see wait()).
+constexpr int kSocketlessSteps = 3;
 
 bool isReplyStart(const std::string& line) {
     return line.size() >= 4 && std::isdigit(static_cast<unsigned char>(line[0])) &&
@@ -54,20 +60,27 @@ CurlSession::CurlSession(std::string host, int port, std::string user, std::stri
 CurlSession::~CurlSession() {
     if (mode_ != Mode::Idle && !done_) curl_multi_remove_handle(multi_, easy_);
     if (easy_) curl_easy_cleanup(easy_);
+    curl_slist_free_all(freshQuote_);
     if (multi_) curl_multi_cleanup(multi_);  // closes the cached connection (sends QUIT)
 }
 
 void CurlSession::fail(std::uint32_t code) { SetLastError(code); }
 
 bool CurlSession::validName(const std::string& name) {
-    if (name.find_first_of(std::string("\r\n\0", 3)) != std::string::npos || !utf8ToAnsi(name)) {
+    if (name.find_first_of(std::string("\r\n\0", 3)) != std::string::npos || !encodeName(name, names.encoding())) {
         fail(ERROR_INVALID_NAME);
         return false;
     }
     return true;
 }
 
-std::string CurlSession::wireName(const std::string& utf8) const { return utf8ToAnsi(utf8).value_or(""); }
+std::string CurlSession::wirePath(const std::string& absolutePath) const {
+    return names.wirePath(absolutePath).value_or("");
+}
+
+std::string CurlSession::command(const std::string& verb, const std::string& absolutePath) const {
+    return verb + " " + wirePath(absolutePath);
+}
 
 std::string CurlSession::absolutePath(const std::string& name) const {
     std::string joined = !name.empty() && name[0] == '/' ? name : currentFolder + "/" + name;
@@ -92,13 +105,14 @@ std::string CurlSession::absolutePath(const std::string& name) const {
 std::string CurlSession::url(const std::string& absolutePath, bool folder) const {
     std::string hostPart = host_.find(':') != std::string::npos ? "[" + host_ + "]" : host_;
     std::string result = "ftp://" + hostPart + ":" + std::to_string(port_) + "/%2F";
+    const std::string wire = wirePath(absolutePath);
     std::string segments;
     std::size_t start = 1;
-    while (start < absolutePath.size()) {
-        std::size_t end = absolutePath.find('/', start);
-        if (end == std::string::npos) end = absolutePath.size();
+    while (start < wire.size()) {
+        std::size_t end = wire.find('/', start);
+        if (end == std::string::npos) end = wire.size();
         if (!segments.empty()) segments += "/";
-        segments += percentEncode(wireName(absolutePath.substr(start, end - start)));
+        segments += percentEncode(wire.substr(start, end - start));
         start = end + 1;
     }
     result += segments;
@@ -109,8 +123,9 @@ std::string CurlSession::url(const std::string& absolutePath, bool folder) const
 void CurlSession::setCommonOptions(const std::string& address) {
     curl_easy_reset(easy_);
     curl_easy_setopt(easy_, CURLOPT_URL, address.c_str());
-    curl_easy_setopt(easy_, CURLOPT_USERNAME, wireName(user_).c_str());
-    curl_easy_setopt(easy_, CURLOPT_PASSWORD, wireName(password_).c_str());
+    // The login comes before the server's features are known: Windows-1252.
+    curl_easy_setopt(easy_, CURLOPT_USERNAME, utf8ToAnsi(user_).value_or("").c_str());
+    curl_easy_setopt(easy_, CURLOPT_PASSWORD, utf8ToAnsi(password_).value_or("").c_str());
     curl_easy_setopt(easy_, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
     curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
@@ -158,19 +173,22 @@ void CurlSession::commandSent(const std::string& line) {
 }
 
 void CurlSession::replyLine(const std::string& line) {
-    const std::string text = ansiToUtf8(line);
+    const std::string text = decodeName(line, names.encoding());
     if (partial_.empty()) {
         if (!isReplyStart(line)) return;
         partialCode_ = std::stoi(line.substr(0, 3));
         partial_ = text;
+        partialRaw_ = line;
     } else {
         partial_ += "\r\n" + text;
+        partialRaw_ += "\r\n" + line;
     }
     const bool last = isReplyStart(line) && line[3] == ' ' && std::stoi(line.substr(0, 3)) == partialCode_;
     if (!last) return;
-    lastReply_ = {partialCode_, partial_};
+    lastReply_ = {partialCode_, partial_, partialRaw_};
     setLastResponseInfo(partial_);
     partial_.clear();
+    partialRaw_.clear();
     if (replies_ && target_ != SIZE_MAX && target_ < replies_->size()) (*replies_)[target_] = lastReply_;
     target_ = SIZE_MAX;
 }
@@ -188,7 +206,7 @@ bool CurlSession::socketAlive() {
         // A server never speaks unasked except to say goodbye (421).
         std::string said(peek, static_cast<std::size_t>(got));
         while (!said.empty() && (said.back() == '\n' || said.back() == '\r')) said.pop_back();
-        setLastResponseInfo(ansiToUtf8(said));
+        setLastResponseInfo(decodeName(said, names.encoding()));
         return false;
     }
     return got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
@@ -211,6 +229,7 @@ bool CurlSession::start() {
     done_ = false;
     result_ = CURLE_OK;
     partial_.clear();
+    partialRaw_.clear();
     inbound_.clear();
     target_ = SIZE_MAX;
     if (curl_multi_add_handle(multi_, easy_) != CURLM_OK) {
@@ -236,7 +255,30 @@ void CurlSession::step() {
     }
 }
 
-void CurlSession::wait() { curl_multi_poll(multi_, nullptr, 0, 100, nullptr); }
+// Sleeps until one of libcurl's sockets is ready or its next timer falls due, never
+// longer than the poll bound; when libcurl has work to do at once it returns at once.
+// Between two states (after the passive reply, before the data connection exists) libcurl
+// may have no socket to wait on and no timer set although it can go on at once: then the
+// next step comes without sleeping, and only when that repeats does the wait sleep, briefly.
+void CurlSession::wait() {
+    long due = -1;
+    curl_multi_timeout(multi_, &due);
+    if (due == 0) return;
+    if (due < 0 || due > kPollMillis) due = kPollMillis;
+    fd_set readable, writable, failed;
+    FD_ZERO(&readable);
+    FD_ZERO(&writable);
+    FD_ZERO(&failed);
+    int highest = -1;
+    curl_multi_fdset(multi_, &readable, &writable, &failed, &highest);
+    if (highest < 0) {
+        if (socketlessSteps_++ < kSocketlessSteps) return;
+        due = std::min(due, 1L);
+    } else {
+        socketlessSteps_ = 0;
+    }
+    curl_multi_poll(multi_, nullptr, 0, static_cast<int>(due), nullptr);
+}
 
 std::uint32_t CurlSession::mapResult(CURLcode code) const {
     switch (code) {
@@ -287,12 +329,40 @@ bool CurlSession::perform() {
 bool CurlSession::login() {
     std::vector<FtpReply> replies;
     expectFresh_ = true;
+    names = ListedNames(NameEncoding::Windows1252);
     if (!runCommands({"FEAT", "PWD"}, replies)) return false;
     mlsd = replies[0].code == 211 && (replies[0].text.find(" MLST") != std::string::npos ||
                                       replies[0].text.find(" MLSD") != std::string::npos);
-    const std::string folder = quotedFolder(replies[1]);
+    if (offersFeature(replies[0], "UTF8")) {
+        // Servers that list UTF8 take UTF-8 names; some want to be told (OPTS), others
+        // refuse the option while using UTF-8 all the same, so its answer decides nothing.
+        std::vector<FtpReply> option;
+        if (!runCommands({"OPTS UTF8 ON"}, option)) return false;
+        names.setEncoding(NameEncoding::Utf8);
+        // The folder as the server spells it in UTF-8.
+        if (!runCommands({"PWD"}, replies)) return false;
+    } else {
+        replies[0] = replies[1];
+    }
+    const std::string folder = quotedFolder(replies[0]);
     currentFolder = folder.empty() ? "/" : folder;
     return true;
+}
+
+bool CurlSession::offersFeature(const FtpReply& feat, const std::string& name) {
+    if (feat.code != 211) return false;
+    for (std::size_t start = 0; start < feat.text.size();) {
+        std::size_t end = feat.text.find("\r\n", start);
+        if (end == std::string::npos) end = feat.text.size();
+        std::string line = feat.text.substr(start, end - start);
+        start = end + 2;
+        const auto first = line.find_first_not_of(' ');
+        if (first == std::string::npos || first == 0) continue;  // feature lines begin with a blank
+        line = line.substr(first);
+        const auto blank = line.find(' ');
+        if (upperCase(line.substr(0, blank)) == name) return true;
+    }
+    return false;
 }
 
 std::string CurlSession::quotedFolder(const FtpReply& reply) {
@@ -323,8 +393,9 @@ bool CurlSession::runCommands(const std::vector<std::string>& commands, std::vec
     // "*" keeps libcurl going (and the connection open) when the server refuses one.
     std::vector<std::string> wire;
     curl_slist* quote = nullptr;
+    appendUtf8Option(quote);
     for (const auto& command : commands) {
-        wire.push_back(wireName(command));
+        wire.push_back(command);
         quote = curl_slist_append(quote, ("*" + wire.back()).c_str());
     }
     curl_easy_setopt(easy_, CURLOPT_QUOTE, quote);
@@ -341,8 +412,21 @@ bool CurlSession::runCommands(const std::vector<std::string>& commands, std::vec
     return ok;
 }
 
+void CurlSession::appendUtf8Option(curl_slist*& quote) const {
+    // A kept connection stays in UTF-8 mode; one that libcurl opens afresh must be told again.
+    if (utf8() && loggedIn_ && expectFresh_) quote = curl_slist_append(quote, "*OPTS UTF8 ON");
+}
+
+void CurlSession::setFreshQuote() {
+    curl_slist_free_all(freshQuote_);
+    freshQuote_ = nullptr;
+    appendUtf8Option(freshQuote_);
+    if (freshQuote_) curl_easy_setopt(easy_, CURLOPT_QUOTE, freshQuote_);
+}
+
 bool CurlSession::listFolder(const std::string& folder, std::string& body) {
     setCommonOptions(url(folder, true));
+    setFreshQuote();
     if (mlsd) curl_easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, "MLSD");
     body.clear();
     sink_ = &body;
@@ -394,7 +478,10 @@ std::size_t CurlSession::readCallback(char* data, std::size_t size, std::size_t 
 
 bool CurlSession::beginTransfer(const std::string& path, bool upload, bool binary) {
     setCommonOptions(url(path, false));
+    setFreshQuote();
     curl_easy_setopt(easy_, CURLOPT_TRANSFERTEXT, binary ? 0L : 1L);
+    // The caller learnt the size before opening the file: libcurl need not ask again.
+    if (!upload) curl_easy_setopt(easy_, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
     if (upload) {
         curl_easy_setopt(easy_, CURLOPT_UPLOAD, 1L);
         curl_easy_setopt(easy_, CURLOPT_READFUNCTION, &CurlSession::readCallback);

@@ -4,6 +4,8 @@
 // Every command names its file or folder by its full path, so what libcurl does with
 // the server's current folder never matters; the session's own current folder is the
 // one the server last reported.
+#include "WireNames.h"
+
 #include <curl/curl.h>
 
 #include <cstdint>
@@ -15,6 +17,7 @@ namespace platform::ftp {
 struct FtpReply {
     int code = 0;          // 0 when the server gave none
     std::string text;      // all lines, CR LF between them, UTF-8
+    std::string raw;       // the same lines as the server sent their bytes
     bool positive() const { return code >= 100 && code < 400; }
 };
 
@@ -27,7 +30,8 @@ public:
     bool login();
     void quit();
 
-    // Runs commands in one go on the control connection; replies[i] answers commands[i].
+    // Runs commands (as bytes on the wire) in one go on the control connection; replies[i]
+    // answers commands[i].
     // False (with the last error) only when the session itself failed.
     bool runCommands(const std::vector<std::string>& commands, std::vector<FtpReply>& replies);
     // The body of a listing of an absolute folder (MLSD when offered, else LIST).
@@ -45,11 +49,16 @@ public:
     bool checkUsable();                         // fails when lost or busy
     bool validName(const std::string& name);    // fails with ERROR_INVALID_NAME
     std::string absolutePath(const std::string& name) const;
-    std::string wireName(const std::string& utf8) const;  // Windows-1252 bytes
+    // An absolute path as the server names it (see ListedNames).
+    std::string wirePath(const std::string& absolutePath) const;
+    // A command with a path operand, as bytes on the wire.
+    std::string command(const std::string& verb, const std::string& absolutePath) const;
     // The folder of a 257 reply (quoted, "" inside for a quote); "" when it holds none.
     static std::string quotedFolder(const FtpReply& reply);
 
     std::string currentFolder;
+    // UTF-8 on the wire when the server lists UTF8 among its features, else Windows-1252.
+    ListedNames names;
     bool mlsd = false;
     bool lost = false;
     bool passive;
@@ -58,6 +67,12 @@ private:
     enum class Mode { Idle, Command, Download, Upload };
 
     void setCommonOptions(const std::string& url);
+    // "OPTS UTF8 ON" again when the operation may log in afresh.
+    void appendUtf8Option(curl_slist*& quote) const;
+    void setFreshQuote();
+    // Whether a FEAT reply lists the feature (its first word on a line of its own).
+    static bool offersFeature(const FtpReply& feat, const std::string& name);
+    bool utf8() const { return names.encoding() == NameEncoding::Utf8; }
     std::string url(const std::string& absolutePath, bool folder) const;
     bool perform();                 // runs the prepared operation to its end
     bool start();                   // adds the handle to the multi handle
@@ -91,7 +106,9 @@ private:
     std::size_t offset_ = 0;
     bool endOfData_ = false;
     bool paused_ = false;
+    int socketlessSteps_ = 0;  // steps in a row without a socket to wait on
     std::string* sink_ = nullptr;  // listing body
+    curl_slist* freshQuote_ = nullptr;  // the quote list of a listing or transfer
 
     // Reply bookkeeping of the running operation.
     std::vector<std::string> expected_;
@@ -99,6 +116,7 @@ private:
     std::size_t target_ = SIZE_MAX;
     std::vector<FtpReply>* replies_ = nullptr;
     std::string partial_;
+    std::string partialRaw_;
     int partialCode_ = 0;
     FtpReply lastReply_;
     std::string inbound_;

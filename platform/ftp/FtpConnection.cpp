@@ -96,13 +96,10 @@ bool FtpConnection::connected() const { return !curl_->lost; }
 bool FtpConnection::passive() const { return curl_->passive; }
 bool FtpConnection::offersMlsd() const { return curl_->mlsd; }
 
+// The session's folder is the one the server named in its last PWD reply (after login and
+// after every change of folder), and nothing else moves it: no need to ask again.
 bool FtpConnection::FtpGetCurrentDirectory(std::string& directory) {
     if (!curl_->checkUsable()) return false;
-    std::vector<FtpReply> replies;
-    if (!curl_->runCommands({"PWD"}, replies) || refused(replies[0])) return false;
-    // The session's folder is what the server says; keep our copy in step.
-    const std::string folder = CurlSession::quotedFolder(replies[0]);
-    if (!folder.empty()) curl_->currentFolder = folder;
     directory = curl_->currentFolder;
     return true;
 }
@@ -115,7 +112,10 @@ bool FtpConnection::FtpSetCurrentDirectory(const std::string& directory) {
     }
     std::vector<FtpReply> replies;
     // Relative to our folder on the server, whatever folder libcurl left it in.
-    if (!curl_->runCommands({"CWD " + curl_->currentFolder, "CWD " + directory, "PWD"}, replies)) return false;
+    if (!curl_->runCommands({curl_->command("CWD", curl_->currentFolder),
+                             curl_->command("CWD", curl_->absolutePath(directory)), "PWD"},
+                            replies))
+        return false;
     if (refused(replies[0]) || refused(replies[1]) || refused(replies[2])) return false;
     const std::string folder = CurlSession::quotedFolder(replies[2]);
     curl_->currentFolder = folder.empty() ? curl_->absolutePath(directory) : folder;
@@ -130,7 +130,7 @@ bool oneCommand(CurlSession& curl, const std::string& verb, const std::string& n
         return false;
     }
     std::vector<FtpReply> replies;
-    return curl.runCommands({verb + " " + curl.absolutePath(name)}, replies) && !refused(replies[0]);
+    return curl.runCommands({curl.command(verb, curl.absolutePath(name))}, replies) && !refused(replies[0]);
 }
 }  // namespace
 
@@ -145,21 +145,76 @@ bool FtpConnection::FtpRenameFile(const std::string& existing, const std::string
         return false;
     }
     std::vector<FtpReply> replies;
-    if (!curl_->runCommands({"RNFR " + curl_->absolutePath(existing), "RNTO " + curl_->absolutePath(newName)},
+    if (!curl_->runCommands({curl_->command("RNFR", curl_->absolutePath(existing)),
+                             curl_->command("RNTO", curl_->absolutePath(newName))},
                             replies))
         return false;
     return !refused(replies[0]) && !refused(replies[1]);
+}
+
+namespace {
+
+bool hasWildcard(const std::string& pattern) { return pattern.find_first_of("*?") != std::string::npos; }
+
+// The facts line of an MLST reply ("250-...", " type=file;size=5; /a/b.txt", "250 End"),
+// rewritten as the MLSD line of the entry's own name; "" when the reply holds none.
+std::string mlstEntryLine(const FtpReply& reply) {
+    std::size_t start = 0;
+    while (start < reply.raw.size()) {
+        std::size_t end = reply.raw.find("\r\n", start);
+        if (end == std::string::npos) end = reply.raw.size();
+        const std::string line = reply.raw.substr(start, end - start);
+        start = end + 2;
+        if (line.empty() || line[0] != ' ') continue;
+        const auto blank = line.find(' ', 1);
+        if (blank == std::string::npos) return "";
+        std::string facts = line.substr(1, blank - 1);
+        // The object itself may come as "cdir" when it is a folder.
+        for (auto at = facts.find("type=cdir"); at != std::string::npos; at = facts.find("type=cdir"))
+            facts.replace(at, 9, "type=dir");
+        std::string path = line.substr(blank + 1);
+        const auto slash = path.rfind('/');
+        if (slash != std::string::npos) path = path.substr(slash + 1);
+        return facts + " " + path;
+    }
+    return "";
+}
+
+}  // namespace
+
+// A filter naming one file is answered by the server's facts of that name (one command on
+// the control connection) where it offers MLST and knows the name as written; otherwise,
+// and for wildcards, the folder is listed and matched here.
+bool FtpConnection::findOne(const std::string& filter, std::vector<FtpFindData>& found) {
+    std::vector<FtpReply> replies;
+    const std::string path = curl_->absolutePath(filter);
+    if (!curl_->runCommands({curl_->command("MLST", path)}, replies)) return false;
+    if (replies[0].code != 250) return true;
+    const std::string line = mlstEntryLine(replies[0]);
+    if (line.empty()) return true;
+    found = FtpListingParser::parse(line, true, std::time(nullptr), curl_->names.encoding());
+    std::string folder, name;
+    splitFilter(path, folder, name);
+    for (const auto& entry : found) curl_->names.remember(folder, entry.name, entry.wireName);
+    return true;
 }
 
 std::unique_ptr<FtpFind> FtpConnection::FtpFindFirstFile(const std::string& filter, FtpFindData& first) {
     if (!curl_->checkUsable() || !curl_->validName(filter)) return nullptr;
     std::string folder, pattern;
     splitFilter(filter, folder, pattern);
-    std::string body;
-    if (!curl_->listFolder(curl_->absolutePath(folder), body)) return nullptr;
     std::vector<FtpFindData> found;
-    for (auto& entry : FtpListingParser::parse(body, curl_->mlsd, std::time(nullptr)))
-        if (FtpListingParser::matches(pattern, entry.name)) found.push_back(std::move(entry));
+    if (curl_->mlsd && !pattern.empty() && !hasWildcard(pattern) && !findOne(filter, found)) return nullptr;
+    if (found.empty()) {
+        std::string body;
+        const std::string listed = curl_->absolutePath(folder);
+        if (!curl_->listFolder(listed, body)) return nullptr;
+        for (auto& entry : FtpListingParser::parse(body, curl_->mlsd, std::time(nullptr), curl_->names.encoding())) {
+            // Later commands on this entry name the bytes the server listed.
+            curl_->names.remember(listed, entry.name, entry.wireName);
+            if (FtpListingParser::matches(pattern, entry.name)) found.push_back(std::move(entry));
+        }
+    }
     if (found.empty()) {
         SetLastError(ERROR_NO_MORE_FILES);
         return nullptr;
@@ -221,6 +276,7 @@ bool FtpConnection::FtpGetFile(const std::string& remote, const std::string& loc
         SetLastError(ERROR_ACCESS_DENIED);
         return false;
     }
+    rememberHostName(target);
     return true;
 }
 

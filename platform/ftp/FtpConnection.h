@@ -7,9 +7,11 @@
 // reported as ERROR_INTERNET_CONNECTION_ABORTED on this and every later operation,
 // never silently replaced; a new InternetConnect opens a fresh session.
 //
-// Names are UTF-8 and go to the server as Windows-1252; a name holding CR, LF or NUL,
-// or a character Windows-1252 lacks, is refused with ERROR_INVALID_NAME before anything
-// is sent.
+// Names are UTF-8 inside. They go to the server as UTF-8 when its features list UTF8
+// (then "OPTS UTF8 ON" is sent), else as Windows-1252; listings are read the same way,
+// and a listed entry is named afterwards by the bytes the server listed. A name holding
+// CR, LF or NUL, or a character the road cannot carry, is refused with ERROR_INVALID_NAME
+// before anything is sent.
 #include "FtpFindData.h"
 
 #include <cstdint>
@@ -75,6 +77,7 @@ public:
 private:
     friend class FtpFile;
     explicit FtpConnection(std::unique_ptr<CurlSession> curl);
+    bool findOne(const std::string& filter, std::vector<FtpFindData>& found);
     std::unique_ptr<CurlSession> curl_;
 };
 

@@ -16,7 +16,8 @@ struct FtpFindData {
     std::uint64_t lastAccessTime = 0;
     std::uint64_t lastWriteTime = 0;
     std::uint64_t size = 0;
-    std::string name;  // UTF-8
+    std::string name;      // UTF-8
+    std::string wireName;  // the bytes the server listed
 };
 
 }  // namespace platform::ftp

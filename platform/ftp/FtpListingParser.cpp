@@ -2,6 +2,7 @@
 
 #include "AnsiText.h"
 #include "Strings.h"
+#include "Wildcard.h"
 
 #include <array>
 #include <cctype>
@@ -164,42 +165,6 @@ std::uint64_t mlsdTime(const std::string& value) {
     return fileTime(number(0, 4), number(4, 2), number(6, 2), number(8, 2), number(10, 2), number(12, 2));
 }
 
-std::u32string codePoints(const std::string& utf8) {
-    std::u32string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const unsigned char c = static_cast<unsigned char>(utf8[i]);
-        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : 0;
-        char32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
-        std::size_t j = 1;
-        for (; j <= static_cast<std::size_t>(extra) && i + j < utf8.size(); ++j)
-            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + j]) & 0x3F);
-        out.push_back(cp);
-        i += j;
-    }
-    return out;
-}
-
-bool wildcard(const std::u32string& p, std::size_t pi, const std::u32string& n, std::size_t ni) {
-    // Iterative match with one backtrack point for the last "*".
-    std::size_t starP = std::u32string::npos, starN = 0;
-    while (ni < n.size()) {
-        if (pi < p.size() && (p[pi] == U'?' || p[pi] == n[ni])) {
-            ++pi;
-            ++ni;
-        } else if (pi < p.size() && p[pi] == U'*') {
-            starP = pi++;
-            starN = ni;
-        } else if (starP != std::u32string::npos) {
-            pi = starP + 1;
-            ni = ++starN;
-        } else {
-            return false;
-        }
-    }
-    while (pi < p.size() && p[pi] == U'*') ++pi;
-    return pi == p.size();
-}
-
 }  // namespace
 
 std::optional<FtpFindData> FtpListingParser::parseMlsdLine(const std::string& line) {
@@ -232,10 +197,11 @@ std::optional<FtpFindData> FtpListingParser::parseListLine(const std::string& li
 }
 
 bool FtpListingParser::usableName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+    return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string("/\0", 2)) == std::string::npos;
 }
 
-std::vector<FtpFindData> FtpListingParser::parse(const std::string& body, bool mlsd, std::time_t now) {
+std::vector<FtpFindData> FtpListingParser::parse(const std::string& body, bool mlsd, std::time_t now,
+                                                 NameEncoding encoding) {
     std::vector<FtpFindData> entries;
     std::size_t start = 0;
     while (start < body.size()) {
@@ -247,15 +213,15 @@ std::vector<FtpFindData> FtpListingParser::parse(const std::string& body, bool m
         if (line.empty()) continue;
         auto entry = mlsd ? parseMlsdLine(line) : parseListLine(line, now);
         if (!entry) continue;
-        entry->name = ansiToUtf8(entry->name);
+        entry->wireName = entry->name;
+        entry->name = decodeName(entry->wireName, encoding);
         if (usableName(entry->name)) entries.push_back(std::move(*entry));
     }
     return entries;
 }
 
 bool FtpListingParser::matches(const std::string& pattern, const std::string& name) {
-    if (pattern.empty() || pattern == "*" || pattern == "*.*") return true;
-    return wildcard(codePoints(lowerCase(pattern)), 0, codePoints(lowerCase(name)), 0);
+    return wildcardMatch(pattern, name);
 }
 
 }  // namespace platform::ftp

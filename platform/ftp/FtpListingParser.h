@@ -2,6 +2,7 @@
 // Reads the lines of a folder listing (MLSD facts, the Unix "ls -l" form and the DOS form)
 // into find records, and matches names against a wildcard filter.
 #include "FtpFindData.h"
+#include "WireNames.h"
 
 #include <ctime>
 #include <optional>
@@ -17,10 +18,12 @@ public:
     // One LIST line in the Unix or the DOS form; now decides the year of recent Unix dates.
     static std::optional<FtpFindData> parseListLine(const std::string& line, std::time_t now);
     // All entries of a listing body (lines in the server's code page); entries that can
-    // never be a file of the folder (".", "..", names with "/", "\" or NUL) are left out.
-    static std::vector<FtpFindData> parse(const std::string& body, bool mlsd, std::time_t now);
-    // The wildcard match of a find filter: "*" any run, "?" one character, without regard
-    // to case; "" , "*" and "*.*" match every name.
+    // never be a file of the folder (".", "..", names with "/" or NUL) are left out. A "\"
+    // is a legal character of a Unix name: such entries stay (see localNameAllowed).
+    // Names are read in the road's encoding; each entry keeps its bytes in wireName.
+    static std::vector<FtpFindData> parse(const std::string& body, bool mlsd, std::time_t now,
+                                          NameEncoding encoding = NameEncoding::Windows1252);
+    // The wildcard match of a find filter (wildcardMatch, shared with the secure road).
     static bool matches(const std::string& pattern, const std::string& name);
     // Whether a listed name can stand for a file of the folder.
     static bool usableName(const std::string& name);

@@ -101,7 +101,7 @@ TEST(FtpListingParser, ReadsUnixLinesOfRealServers) {
     }
 }
 
-TEST(FtpListingParser, LeavesOutNamesThatCannotBeFilesOfTheFolder) {
+TEST(FtpListingParser, LeavesOutOnlyNamesThatCannotBeFilesOfTheFolder) {
     const std::string body =
         "drwxr-xr-x 2 o g 4096 Jan 02 2023 .\r\n"
         "drwxr-xr-x 2 o g 4096 Jan 02 2023 ..\r\n"
@@ -109,9 +109,11 @@ TEST(FtpListingParser, LeavesOutNamesThatCannotBeFilesOfTheFolder) {
         "-rw-r--r-- 1 o g 5 Jan 02 2023 caf\xE9.txt\r\n"
         "-rw-r--r-- 1 o g 5 Jan 02 2023 good.txt\r\n";
     const auto entries = FtpListingParser::parse(body, false, kNow);
-    ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[0].name, "caf\xC3\xA9.txt");  // Windows-1252 on the wire, UTF-8 inside
-    EXPECT_EQ(entries[1].name, "good.txt");
+    // A "\\" is part of a Unix name: listed, and kept out of local paths elsewhere.
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].name, "..\\..\\evil.txt");
+    EXPECT_EQ(entries[1].name, "caf\xC3\xA9.txt");  // Windows-1252 on the wire, UTF-8 inside
+    EXPECT_EQ(entries[2].name, "good.txt");
     EXPECT_FALSE(FtpListingParser::usableName(std::string("a\0b", 3)));
     EXPECT_FALSE(FtpListingParser::usableName("a/b"));
 }

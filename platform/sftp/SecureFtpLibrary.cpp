@@ -27,6 +27,7 @@ void Session::close() {
     }
     ssh = nullptr;
     folder.clear();
+    names.clear();
 }
 
 std::string joinRemote(const std::string& folder, const std::string& name) {
@@ -34,10 +35,39 @@ std::string joinRemote(const std::string& folder, const std::string& name) {
     return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-std::string remotePath(const std::string& operand) {
+std::string shownPath(const std::string& operand) {
     if (operand.empty()) return session().folder;
     if (operand.front() == '/') return operand;
     return joinRemote(session().folder, operand);
+}
+
+std::string remotePath(const std::string& operand) {
+    const std::string shown = shownPath(operand);
+    return session().names.wirePath(shown).value_or(shown);
+}
+
+std::string shownName(const std::string& bytes) {
+    std::string text = platform::ansiToUtf8(platform::utf8ToAnsiLossy(platform::decodeName(bytes, platform::NameEncoding::Utf8)));
+    for (char& c : text)
+        if (c == '|' || c == '\r' || c == '\n' || c == '/') c = '\\';
+    return text;
+}
+
+std::string shownServerPath(const std::string& bytes) {
+    std::string shown;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('/', start);
+        if (end == std::string::npos) end = bytes.size();
+        if (end > start) {
+            const std::string part = bytes.substr(start, end - start);
+            const std::string name = shownName(part);
+            session().names.remember(shown.empty() ? "/" : shown, name, part);
+            shown += "/" + name;
+        }
+        start = end + 1;
+    }
+    return shown.empty() ? "/" : shown;
 }
 
 std::string remoteParent(const std::string& path) {
@@ -164,7 +194,7 @@ bool openSession(const std::string& user, const std::string& password, const std
         return false;
     }
     char* home = sftp_canonicalize_path(s.sftp, ".");
-    s.folder = home ? home : "/";
+    s.folder = home ? detail::shownServerPath(home) : "/";
     if (home) ssh_string_free_char(home);
     message = "Connected to " + site;
     return true;

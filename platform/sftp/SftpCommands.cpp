@@ -4,8 +4,10 @@
 #include "PageFolder.h"
 #include "PathMapper.h"
 #include "SftpSession.h"
+#include "ServerNames.h"
 #include "SftpTransfer.h"
 #include "Strings.h"
+#include "Wildcard.h"
 
 #include <algorithm>
 #include <cstring>
@@ -102,7 +104,10 @@ CommandReply put(const ParsedCommand& command) {
 CommandReply get(const ParsedCommand& command) {
     if (!hasOperands(command, 1, 2)) return wrongOperands(command);
     const std::string remote = remotePath(command.operands[0]);
-    const std::string local = command.operands.size() == 2 ? command.operands[1] : remoteName(remote);
+    const std::string local = command.operands.size() == 2 ? command.operands[1] : remoteName(shownPath(command.operands[0]));
+    // A server's name becomes a local name only when it stays in its folder.
+    if (command.operands.size() == 1 && !platform::localNameAllowed(local))
+        return failure("The name " + local + " cannot be used for a local file.");
     if (command.hasOption("-h")) return fromTransfer(getPage(remote, local));
     return fromTransfer(downloadFile(remote, platform::hostPath(local)));
 }
@@ -120,19 +125,24 @@ CommandReply changeFolder(const ParsedCommand& command) {
     const std::string folder = canonical;
     ssh_string_free_char(canonical);
     if (!statRemote(folder).isFolder()) return failure("Cannot enter the folder " + path + ": it is not a folder");
-    session().folder = folder;
-    return success(folder);
+    session().folder = shownServerPath(folder);
+    return success(session().folder);
 }
 
-// The entries of a remote folder whose names match the pattern, as listing lines; names
-// that the line format cannot carry ("|" or a line break in them) are left out.
-bool listFolder(const std::string& folder, const std::string& pattern, std::size_t limit, std::string& lines) {
+// The entries of a remote folder (its bytes, and its path as the caller sees it) whose
+// names match the pattern, as listing lines. Each entry is listed under its shown name and
+// remembered, so that later commands name its bytes; a name holding "/" or NUL cannot be
+// named in a path at all and is only shown. A shown name holding "\" is kept out of local
+// paths by the callers.
+bool listFolder(const std::string& folder, const std::string& shownFolder, const std::string& pattern,
+                std::size_t limit, std::string& lines) {
     sftp_dir dir = sftp_opendir(session().sftp, folder.c_str());
     if (!dir) return false;
     while (sftp_attributes entry = sftp_readdir(session().sftp, dir)) {
-        const std::string name = entry->name ? entry->name : "";
-        const bool usable = name != "." && name != ".." && name.find_first_of("|\r\n") == std::string::npos &&
-                            matchesPattern(name, pattern);
+        const std::string bytes = entry->name ? entry->name : "";
+        const std::string name = shownName(bytes);
+        if (bytes.find('/') == std::string::npos) session().names.remember(shownFolder, name, bytes);
+        const bool usable = !bytes.empty() && bytes != "." && bytes != ".." && matchesPattern(name, pattern);
         if (usable && lines.size() <= limit)
             lines += listingLine(name, entry->size, entry->mtime, entry->type == SSH_FILEXFER_TYPE_DIRECTORY);
         sftp_attributes_free(entry);
@@ -145,22 +155,25 @@ bool listFolder(const std::string& folder, const std::string& pattern, std::size
 CommandReply list(const ParsedCommand& command, std::size_t replySize) {
     if (command.operands.size() > 1) return wrongOperands(command);
     const std::string operand = command.operands.empty() ? std::string() : command.operands[0];
-    std::string folder = remotePath(operand), pattern = "*";
+    std::string shown = shownPath(operand), pattern = "*";
     const std::string last = remoteName(operand);
     if (last.find_first_of("*?") != std::string::npos) {
         pattern = last;
-        folder = operand.find('/') == std::string::npos ? session().folder : remotePath(operand.substr(0, operand.size() - last.size()));
+        shown = operand.find('/') == std::string::npos ? session().folder
+                                                       : shownPath(operand.substr(0, operand.size() - last.size()));
     } else if (!operand.empty()) {
-        Attributes attributes = statRemote(folder);
+        const std::string path = remotePath(operand);
+        Attributes attributes = statRemote(path);
         if (!attributes.value) {
             if (notFound()) return CommandReply{true, "", true};  // nothing of that name
-            return failure("Cannot list " + folder + ": " + lastError());
+            return failure("Cannot list " + shown + ": " + lastError());
         }
         if (!attributes.isFolder())
-            return CommandReply{true, listingLine(remoteName(folder), attributes.value->size, attributes.value->mtime, false), true};
+            return CommandReply{true, listingLine(remoteName(shown), attributes.value->size, attributes.value->mtime, false), true};
     }
+    const std::string folder = session().names.wirePath(shown).value_or(shown);
     std::string lines;
-    if (!listFolder(folder, pattern, replySize, lines)) return failure("Cannot list " + folder + ": " + lastError());
+    if (!listFolder(folder, shown, pattern, replySize, lines)) return failure("Cannot list " + shown + ": " + lastError());
     return CommandReply{true, lines, true};
 }
 
@@ -189,25 +202,7 @@ void putListing(const std::string& utf8, char* buffer, std::size_t size) {
 }
 
 bool matchesPattern(const std::string& name, const std::string& pattern) {
-    if (pattern == "*" || pattern == "*.*") return true;
-    // Iterative wildcard match with back-tracking to the last "*".
-    std::size_t n = 0, p = 0, star = std::string::npos, mark = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
-            ++n;
-            ++p;
-        } else if (p < pattern.size() && pattern[p] == '*') {
-            star = p++;
-            mark = n;
-        } else if (star != std::string::npos) {
-            p = star + 1;
-            n = ++mark;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '*') ++p;
-    return p == pattern.size();
+    return platform::wildcardMatch(pattern, name);
 }
 
 CommandReply runCommand(const ParsedCommand& command, std::size_t replySize) {

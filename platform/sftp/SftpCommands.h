@@ -22,7 +22,7 @@ std::string listingLine(const std::string& name, std::uint64_t size, std::uint32
 // that fits; a line that does not come out of the conversion as one line of four fields is
 // left out.
 void putListing(const std::string& utf8, char* buffer, std::size_t size);
-// Windows-style name matching with "*" and "?"; "*.*" matches every name.
+// The listing filter: platform::wildcardMatch, as on the plain road.
 bool matchesPattern(const std::string& name, const std::string& pattern);
 
 }  // namespace sftp::detail

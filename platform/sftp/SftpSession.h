@@ -1,6 +1,7 @@
 #pragma once
 // The library's one session and the helpers its commands share. Internal to platform_sftp.
 #include "SecureFtpLibrary.h"
+#include "WireNames.h"
 
 #include <libssh/libssh.h>
 #include <libssh/sftp.h>
@@ -12,7 +13,9 @@ namespace sftp::detail {
 struct Session {
     ssh_session ssh = nullptr;
     sftp_session sftp = nullptr;
-    std::string folder;               // current remote folder, UTF-8
+    std::string folder;               // current remote folder, as the caller sees it (UTF-8)
+    // Names go as UTF-8; a listed name whose bytes are not its UTF-8 is named by its bytes.
+    platform::ListedNames names{platform::NameEncoding::Utf8};
     StatusCallback callback = nullptr;
     std::string status;               // status text, UTF-8
 
@@ -23,8 +26,17 @@ struct Session {
 Session& session();
 
 // The remote path an operand names: as it is when it begins with "/", else below the
-// current folder; an empty operand names the current folder.
+// current folder; an empty operand names the current folder. shownPath gives it as text,
+// remotePath as the bytes the server knows it by.
+std::string shownPath(const std::string& operand);
 std::string remotePath(const std::string& operand);
+// A name as the caller is shown it: its bytes read as UTF-8 (else Windows-1252), through
+// the callers' Windows-1252, with the characters a listing line cannot carry ("|", CR, LF)
+// and "/" each shown as "".
+std::string shownName(const std::string& bytes);
+// A path the server gave (its bytes) as text; each part whose bytes differ from its text
+// is remembered.
+std::string shownServerPath(const std::string& bytes);
 std::string remoteParent(const std::string& path);
 std::string remoteName(const std::string& path);
 std::string joinRemote(const std::string& folder, const std::string& name);

@@ -1,5 +1,6 @@
 #include "SftpTransfer.h"
 
+#include "PathMapper.h"
 #include "SftpSession.h"
 
 #include <cerrno>
@@ -321,6 +322,7 @@ TransferOutcome downloadFile(const std::string& remotePath, const std::string& l
         message = "Cannot replace the local file " + localPath + ": " + std::strerror(errno);
     }
     if (result != TransferResult::Done) ::unlink(temporary.c_str());
+    if (result == TransferResult::Done) platform::rememberHostName(localPath);
     if (result == TransferResult::Stopped) progress.stopped();
     if (result == TransferResult::Done) progress.finished();
     return outcome(result, message);

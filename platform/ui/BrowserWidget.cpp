@@ -6,6 +6,7 @@
 #include "ControlHost.h"
 #include "ControlHostingScript.h"
 
+#include <QEvent>
 #include <QTimer>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -83,11 +84,35 @@ void BrowserWidget::requestWindowClose() {
 
 namespace platform::ui {
 
+namespace {
+
+// Closes a page's window when the window it was opened from is hidden or closed.
+class OwnerWatch : public QObject {
+public:
+    OwnerWatch(QWidget* owner, QWidget* opened) : QObject(opened), opened_(opened) { owner->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Hide || event->type() == QEvent::Close)
+            QTimer::singleShot(0, opened_, [opened = opened_] { opened->close(); });
+        return false;
+    }
+
+private:
+    QWidget* opened_;
+};
+
+}  // namespace
+
 QWebEngineView* BrowserWidget::createWindow(QWebEnginePage::WebWindowType) {
-    auto* window = new BrowserWindow();
-    window->setAttribute(Qt::WA_DeleteOnClose, true);
-    window->show();
-    return &window->browser();
+    // A window of the window the page is in: it stays above that window, takes input while
+    // that window is modal, and goes when that window goes.
+    QWidget* owner = window();
+    auto* opened = new BrowserWindow(owner);
+    opened->setAttribute(Qt::WA_DeleteOnClose, true);
+    new OwnerWatch(owner, opened);
+    opened->show();
+    return &opened->browser();
 }
 
 }  // namespace platform::ui

@@ -2,6 +2,7 @@
 #include "BrowserWidget.h"
 #include "BrowserWindow.h"
 #include "ControlHost.h"
+#include "Form.h"
 #include "HostAddressPolicy.h"
 #include "TestServers.h"
 #include "test/TempRoot.h"
@@ -11,7 +12,11 @@
 #include "Profile.h"
 #include "Registry.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QPointer>
+#include <QSet>
+#include <QWindow>
 #include <QEventLoop>
 #include <QFile>
 #include <QPushButton>
@@ -220,6 +225,62 @@ TEST_F(BrowserTest, LocalMirrorPagesGetControlsAndOtherLocalPagesDoNot) {
     ASSERT_TRUE(loadPage(browser, site + "/school/web/VL/SCIENCE/grade_9/update.htm"));
     QTest::qWait(200);
     EXPECT_TRUE(browser.controlHost().controls().empty());  // the earlier page's control went with it
+}
+
+namespace {
+
+// Records the windows that a modal window blocked from input.
+class BlockedWindows : public QObject {
+public:
+    BlockedWindows() { qApp->installEventFilter(this); }
+    ~BlockedWindows() override { qApp->removeEventFilter(this); }
+    bool contains(QObject* window) const { return blocked_.contains(window); }
+
+protected:
+    bool eventFilter(QObject* target, QEvent* event) override {
+        if (event->type() == QEvent::WindowBlocked) blocked_.insert(target);
+        if (event->type() == QEvent::WindowUnblocked) blocked_.remove(target);
+        return false;
+    }
+
+private:
+    QSet<QObject*> blocked_;
+};
+
+}  // namespace
+
+TEST_F(BrowserTest, AWindowOpenedFromAModalWindowIsUsableAboveItAndClosesWithIt) {
+    writeFile(site + "/school/web/VL/SCIENCE/grade_9/opener.htm",
+              "<html><body><a id=\"t\" href=\"#\" onClick=\"window.open('update.htm', 'pop_pageT', "
+              "'width=400,height=300');\">Test index</a></body></html>");
+    Form modal("frmModal");
+    modal.resize(640, 480);
+    auto* browser = new BrowserWidget("wb1", &modal);
+    browser->resize(640, 480);
+    BlockedWindows blocked;
+    QPointer<BrowserWindow> opened;
+    bool checked = false;
+    QTimer::singleShot(0, &modal, [&] {
+        if (!loadPage(*browser, base + "/school/web/VL/SCIENCE/grade_9/opener.htm")) return modal.hide();
+        evaluate(*browser, "document.getElementById('t').click()");
+        waitFor([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* window = qobject_cast<BrowserWindow*>(w); window && window->isVisible()) opened = window;
+            return !opened.isNull();
+        });
+        if (opened) {
+            waitFor([&] { return opened->browser().url().path().endsWith("update.htm"); });
+            QTest::qWait(100);
+            EXPECT_FALSE(blocked.contains(opened.data()) || blocked.contains(opened->windowHandle()));
+            ASSERT_NE(opened->windowHandle(), nullptr);
+            EXPECT_EQ(opened->windowHandle()->transientParent(), modal.windowHandle());
+            checked = true;
+        }
+        modal.hide();
+    });
+    modal.showModal();
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(waitFor([&] { return opened.isNull(); }, 5000));  // gone with the modal window
 }
 
 TEST(HostAddressPolicyTest, AnAddressBeginsWithABaseOnlyAtAFolderBoundary) {

@@ -6,6 +6,9 @@
 #include <QCloseEvent>
 #include <QScreen>
 
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <map>
 
 namespace platform::ui {
@@ -31,6 +34,27 @@ void Forms::remove(Form* form) {
             return;
         }
 }
+
+namespace {
+std::vector<Forms::Kind>& formKinds() {
+    static std::vector<Forms::Kind> kinds;
+    return kinds;
+}
+}  // namespace
+
+bool Forms::addKind(const std::type_info& type, Form& (*load)()) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    const std::string name = status == 0 && demangled ? demangled : type.name();
+    std::free(demangled);
+    // Code shared by two libraries registers its forms once from each; one entry is enough.
+    for (const Kind& kind : formKinds())
+        if (kind.name == name) return true;
+    formKinds().push_back({name, load});
+    return true;
+}
+
+std::vector<Forms::Kind> Forms::kinds() { return formKinds(); }
 
 std::vector<Form*> Forms::loaded() {
     std::vector<Form*> forms;

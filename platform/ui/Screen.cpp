@@ -1,4 +1,5 @@
 #include "Screen.h"
+#include "SystemFont.h"
 #include "QtDialogService.h"
 
 #include "MessageBox.h"
@@ -8,11 +9,32 @@
 #include <QCursor>
 #include <QGuiApplication>
 
+#include <chrono>
+
 namespace platform::ui {
 
 namespace {
 int currentPointer = vbDefault;
+
+// How often a turn polls the window system, sockets and timers.
+constexpr std::chrono::milliseconds kPollInterval{4};
+
+// The turn engine code gives the loop, after every block of a transfer among others.
+// Posted events (queued calls, zero timers) are delivered at every turn, which is a look
+// at a queue; the poll for input, sockets and timers is a system call and runs at most
+// every few milliseconds, so a click is handled within that time and the engine's next
+// check of its cancel flag sees it.
+void messageLoopTurn() {
+    using Clock = std::chrono::steady_clock;
+    static Clock::time_point lastPoll;
+    if (Clock::now() - lastPoll < kPollInterval) {
+        QCoreApplication::sendPostedEvents();
+        return;
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    lastPoll = Clock::now();
 }
+}  // namespace
 
 void setMousePointer(int pointer) {
     if (pointer == currentPointer) return;
@@ -33,7 +55,8 @@ void setMousePointer(int pointer) {
 int mousePointer() { return currentPointer; }
 
 void startUi() {
-    platform::setMessageLoopTurn([] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
+    applySystemFont();
+    platform::setMessageLoopTurn(messageLoopTurn);
     platform::setDialogService(std::make_shared<QtDialogService>());
 }
 

@@ -7,6 +7,8 @@ below the root, as PWD reports it, e.g. /home/t), the login folder of a hosted a
 the root stays the server's "/". Prints "READY <port>" once listening; stops on SIGTERM
 or when stdin closes (unless --ignore-stdin).
 
+Every command's verb goes to stderr as a line "command: VERB".
+
 Fault injection, each applying to every matching command or transfer:
   --refuse-command CMD     reply 550 to that command (e.g. DELE, RNFR, MKD, RETR)
   --refuse-path SUBSTR     reply 550 to any command whose argument contains SUBSTR
@@ -15,6 +17,11 @@ Fault injection, each applying to every matching command or transfer:
                            the data connection and the session, no reply
   --stop-after-drop        with either drop: the server stops listening at the first one,
                            so that no reconnect succeeds
+
+Names: by default the server speaks UTF-8, lists UTF8 in FEAT and accepts
+"OPTS UTF8 ON", as current servers do. --no-utf8 makes it a server of the older kind:
+FEAT without UTF8, "OPTS UTF8" refused, and names taken and given as raw bytes (a
+client's Windows-1252 name is stored with exactly those bytes).
 """
 
 import argparse
@@ -22,6 +29,7 @@ import logging
 import os
 import sys
 
+from pyftpdlib import handlers as ftp_handlers
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import DTPHandler, FTPHandler
 from pyftpdlib.servers import FTPServer
@@ -93,7 +101,42 @@ class FaultyFTPHandler(FTPHandler):
         if self.login_folder:
             self.fs.cwd = self.login_folder
 
+    utf8 = True
+
+    def ftp_FEAT(self, line):
+        if self.utf8:
+            return FTPHandler.ftp_FEAT(self, line)
+        # The base class writes UTF8 into its list; leave that line out.
+        pushed = []
+        push = self.push
+        self.push = pushed.append
+        try:
+            FTPHandler.ftp_FEAT(self, line)
+        finally:
+            self.push = push
+        for text in pushed:
+            self.push("".join(x + "\r\n" for x in text.split("\r\n")
+                              if x and x.strip() != "UTF8"))
+
+    def ftp_OPTS(self, line):
+        if line.upper().split(" ")[0] == "UTF8":
+            if self.utf8:
+                self.respond("200 Always in UTF8 mode.")
+            else:
+                self.respond("501 UTF8 is not supported.")
+            return
+        return FTPHandler.ftp_OPTS(self, line)
+
+    def push(self, s):
+        # Raw-byte names go back as the bytes they arrived as.
+        errors = "strict" if self.utf8 else "surrogateescape"
+        ftp_handlers.asynchat.async_chat.push(self, s.encode("utf8", errors))
+
     def pre_process_command(self, line, cmd, arg):
+        # Every command's verb (never its argument: PASS carries the password), so that
+        # tests can count what a client sends.
+        sys.stderr.write("command: %s\n" % cmd)
+        sys.stderr.flush()
         if self.drop_after_command and cmd == self.drop_after_command:
             self.log("test server: dropping session on %s" % cmd)
             self.close()
@@ -120,6 +163,8 @@ def parse_args():
     parser.add_argument("--drop-after-command", type=str.upper)
     parser.add_argument("--drop-after-bytes", type=int, default=-1)
     parser.add_argument("--stop-after-drop", action="store_true")
+    parser.add_argument("--no-utf8", action="store_true",
+                        help="names as raw bytes, no UTF8 in FEAT")
     parser.add_argument("--verbose", action="store_true", help="log every command to stderr")
     lifecycle.add_arguments(parser)
     return parser.parse_args()
@@ -149,9 +194,17 @@ def main():
             sys.exit("--home %s: no such folder below the root" % args.home)
         handler.login_folder = home
     handler.dtp_handler.drop_after_bytes = args.drop_after_bytes
+    if args.no_utf8:
+        handler.utf8 = False
+        handler.unicode_errors = "surrogateescape"
     handler.banner = "Vellumo test FTP server ready."
 
-    server = FTPServer(("127.0.0.1", 0), handler)
+    try:
+        server = FTPServer(("127.0.0.1", args.port), handler)
+    except OSError as error:
+        if lifecycle.address_in_use(error):
+            lifecycle.port_busy(args.port)
+        raise
     server.max_cons = 64
     lifecycle.announce(server.address[1])
     server.serve_forever(handle_exit=False)

@@ -1,5 +1,6 @@
 """What every test server shares: announcing readiness and dying with its parent."""
 
+import errno
 import os
 import signal
 import sys
@@ -20,6 +21,28 @@ def _exit_now(*_):
 def add_arguments(parser):
     parser.add_argument("--ignore-stdin", action="store_true",
                         help="keep running when stdin closes (for a server started by hand)")
+    parser.add_argument("--port", type=int, default=0,
+                        help="port to listen on; 0 (the default) takes a free one")
+
+
+PORT_BUSY = 3
+
+
+def address_in_use(error):
+    """True when binding failed because another socket holds the port (pyftpdlib wraps the
+    first error in a new one without its number)."""
+    while error is not None:
+        if getattr(error, "errno", None) == errno.EADDRINUSE:
+            return True
+        error = error.args[0] if error.args and isinstance(error.args[0], OSError) else None
+    return False
+
+
+def port_busy(port):
+    """Leaves with a message that names the port when another program holds it."""
+    print(f"PORT-BUSY {port}: the port is already in use by another program", file=sys.stderr, flush=True)
+    sys.stderr.flush()
+    os._exit(PORT_BUSY)
 
 
 def stop_with_parent(args):

@@ -16,6 +16,9 @@ rename, mkdir, rmdir, realpath, ...):
   --drop-after-command NAME close the connection on receiving it, no reply
   --drop-after-bytes N      close the connection once a file's reads or writes pass
                             N bytes
+  --extra-name NAME         list NAME (any bytes but NUL; may be given again) as a
+                            small file in every folder, as a hostile server might;
+                            it cannot be opened
 """
 
 import argparse
@@ -44,6 +47,7 @@ class Faults:
     refuse_path = None
     drop = set()
     drop_after_bytes = -1
+    extra_names = []
 
 
 def _names(option):
@@ -77,6 +81,15 @@ class FaultySFTPServer(asyncssh.SFTPServer):
         self._transferred[id(file_obj)] = total
         if total > Faults.drop_after_bytes:
             self._drop("%d bytes" % Faults.drop_after_bytes)
+
+    def listdir(self, path):
+        self._check("listdir", (path,))
+        names = super().listdir(path)
+        if Faults.extra_names:
+            attrs = asyncssh.SFTPAttrs(type=asyncssh.constants.FILEXFER_TYPE_REGULAR, size=1,
+                                       permissions=0o100644, mtime=0, atime=0)
+            names = list(names) + [asyncssh.SFTPName(n, attrs=attrs) for n in Faults.extra_names]
+        return names
 
     def read(self, file_obj, offset, size):
         self._check("read", ())
@@ -147,6 +160,7 @@ def parse_args():
     parser.add_argument("--refuse-path")
     parser.add_argument("--drop-after-command")
     parser.add_argument("--drop-after-bytes", type=int, default=-1)
+    parser.add_argument("--extra-name", action="append", default=[])
     parser.add_argument("--verbose", action="store_true", help="log the SSH and SFTP traffic")
     lifecycle.add_arguments(parser)
     return parser.parse_args()
@@ -155,15 +169,24 @@ def parse_args():
 async def serve(args):
     key = host_key(args.host_key, args.new_host_key)
     root = os.path.realpath(args.root)
-    listener = await asyncssh.listen(
-        "127.0.0.1", 0,
+    try:
+        listener = await listen(args, key, root)
+    except OSError as error:
+        if lifecycle.address_in_use(error):
+            lifecycle.port_busy(args.port)
+        raise
+    port = listener.sockets[0].getsockname()[1]
+    lifecycle.announce(port, key.get_fingerprint("sha256"))
+    await asyncio.Event().wait()
+
+
+async def listen(args, key, root):
+    return await asyncssh.listen(
+        "127.0.0.1", args.port,
         server_host_keys=[key],
         server_factory=lambda: PasswordServer(args.user, args.password),
         sftp_factory=lambda chan: FaultySFTPServer(chan, root),
         allow_scp=False)
-    port = listener.sockets[0].getsockname()[1]
-    lifecycle.announce(port, key.get_fingerprint("sha256"))
-    await asyncio.Event().wait()
 
 
 def main():
@@ -174,6 +197,7 @@ def main():
     Faults.refuse_path = args.refuse_path
     Faults.drop = _names(args.drop_after_command)
     Faults.drop_after_bytes = args.drop_after_bytes
+    Faults.extra_names = [os.fsencode(n) for n in args.extra_name]
     lifecycle.stop_with_parent(args)
     asyncio.run(serve(args))
 

@@ -30,10 +30,10 @@ void PaneTest::SetUp() {
 }
 
 void PaneTest::TearDown() {
-    fileManagerContext().confirmHostKeyHook = nullptr;
     for (platform::ui::Form* form : platform::ui::Forms::loaded()) form->unload();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     resetModuleState();
+    fileManagerContext().confirmHostKeyHook = nullptr;
     server.reset();
     EnvironmentTest::TearDown();
 }
@@ -47,6 +47,7 @@ void PaneTest::prepareState(bool connect) {
     state.ftpSession = std::make_shared<ftpclient::cFTP>();
     state.ftpSession->secure(server->kind() == testsupport::TestServer::Kind::Sftp);
     fileManagerContext().confirmHostKeyHook = [](const std::string&, const std::string&) { return true; };
+    state.secureFtp = server->kind() == testsupport::TestServer::Kind::Sftp;
     state.ftpHost = server->host() + ":" + std::to_string(server->port());
     state.siteText = state.ftpHost;
     state.ftpUser = server->user();

@@ -1,5 +1,6 @@
 // The main of window tests: a QApplication on Qt's offscreen platform, then the tests.
 #include "BrowserWidget.h"
+#include "SystemFont.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
     platform::ui::BrowserWidget::prepareProcess();
     QApplication app(argc, argv);
     QApplication::setApplicationName("VellumoTest");
+    platform::ui::applySystemFont();  // as the programs do
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
