@@ -2,6 +2,7 @@
 #include "ModuleState.h"
 
 #include "FileSystemObject.h"
+#include "LoginFolder.h"
 #include "MessageBox.h"
 #include "PathMapper.h"
 #include "Strings.h"
@@ -15,10 +16,6 @@ namespace filemanager {
 namespace {
 
 std::string foldOnce(const std::string& path) { return platform::replaceAll(path, "//", "/"); }
-
-bool beginsWith(const std::string& text, const std::string& prefix) {
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
 
 // Splits off the text after the last "/" of s into part; false when s holds no "/".
 bool takeLastSegment(std::string& s, std::string& part) {
@@ -71,10 +68,9 @@ bool GotoArchiveDir() {
     state.remoteRoot = FoldSlashes(state.rootPart + "/");
     state.remoteDir = foldOnce(foldOnce(state.remoteRoot) + "/" + state.currentSubject + "/" + state.currentArchive +
                                "/" + state.currentFolder);
-    if (!beginsWith(state.remoteDir, state.startFolder))
-        state.remoteDir = FoldSlashes(state.startFolder + "/" + state.remoteDir);
-    if (!beginsWith(state.remoteRoot, state.startFolder))
-        state.remoteRoot = FoldSlashes(state.startFolder + "/" + state.remoteRoot);
+    // Below the login folder unless already under it folder by folder: "/home/t1/..." is not under "/home/t".
+    state.remoteDir = ftpclient::PathUnderLogin(state.startFolder, state.remoteDir);
+    state.remoteRoot = ftpclient::PathUnderLogin(state.startFolder, state.remoteRoot);
     if (!state.ftpSession) return false;
     state.ftpSession->SetFTPDirectory(state.remoteDir);
     return state.ftpSession->GetFTPDirectory() == state.remoteDir;

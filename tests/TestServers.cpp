@@ -58,7 +58,11 @@ std::vector<std::string> argumentsFor(TestServer::Kind kind, const std::string& 
     option("--refuse-path", faults.refusePath);
     option("--drop-after-command", faults.dropAfterCommand);
     if (faults.dropAfterBytes >= 0) option("--drop-after-bytes", std::to_string(faults.dropAfterBytes));
-    if (kind == TestServer::Kind::Ftp && faults.noUtf8) args.push_back("--no-utf8");
+    if (kind == TestServer::Kind::Ftp) {
+        option("--home", faults.loginFolder);
+        if (faults.stopAfterDrop) args.push_back("--stop-after-drop");
+        if (faults.noUtf8) args.push_back("--no-utf8");
+    }
     if (faults.renameNoReplace) args.push_back("--rename-no-replace");
     if (kind == TestServer::Kind::Sftp) {
         option("--host-key", hostKeyFile);

@@ -560,6 +560,19 @@ TEST_F(CreateFormTest, FolderPickerRemembersTheChosenFolder) {
     newDir.cmdOK_Click();
     EXPECT_TRUE(platform::FileSystemObject::FolderExists("C:\\Temp\\Week 1"));
     EXPECT_EQ(again.Dir1->path(), "C:\\Temp\\Week 1");
+
+    // No folder remembered and the process's own folder deleted meanwhile: the drive's root.
+    Forms::unload<frmNewDir>();
+    Forms::unload<frmDir>();
+    WriteSetting("MATH", "lldir", "");
+    const std::filesystem::path home = std::filesystem::current_path();
+    const std::filesystem::path doomed = platform::hostPath("C:\\Temp\\doomed");
+    std::filesystem::create_directories(doomed);
+    std::filesystem::current_path(doomed);
+    std::filesystem::remove(doomed);
+    frmDir& orphan = Forms::get<frmDir>();
+    std::filesystem::current_path(home);
+    EXPECT_EQ(orphan.Dir1->path().toUpper(), "C:\\");
 }
 
 }  // namespace

@@ -36,11 +36,16 @@ std::string withBackslash(std::string path) {
     return path;
 }
 
-std::string currentFolder() { return platform::windowsPath(std::filesystem::current_path().string()); }
-
 std::string programDriveRoot() {
     const std::string drive = moduleState().programDrive.empty() ? "C" : moduleState().programDrive;
     return drive + ":\\";
+}
+
+// The process's folder; the program drive's root when that folder has been deleted meanwhile.
+std::string currentFolder() {
+    std::error_code error;
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    return error ? programDriveRoot() : platform::windowsPath(current.string());
 }
 
 }  // namespace

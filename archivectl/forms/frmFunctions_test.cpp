@@ -8,6 +8,7 @@
 #include "VellumoFtp.h"
 #include "frmCreate.h"
 #include "frmDir.h"
+#include "frmRem.h"
 #include "ListCombo.h"
 
 #include "ModuleState.h"
@@ -29,6 +30,7 @@
 #include "Screen.h"
 #include "TransferStatus.h"
 #include "Twips.h"
+#include "CryptClient.h"
 #include "cFTP.h"
 
 #include <QAction>
@@ -196,6 +198,21 @@ protected:
         for (int i = 1; i <= wizard.lv1->itemCount(); ++i)
             if (wizard.lv1->text(i).toStdString() == name) return i;
         return 0;
+    }
+
+    // MATH_101's stored login moved to another server over the same site folder, secure when
+    // that server is an SFTP one (its host key taken as the teacher would confirm it).
+    void pointSubjectAt(const TestServer& server) {
+        auto crypt = mvcrypt::createCMVCrypt();
+        const std::string key = archivectl::settingsKey();
+        const bool secure = server.kind() == TestServer::Kind::Sftp;
+        archivectl::WriteSetting("MATH_101", "ftpSite",
+                                 crypt->EncryptText(server.host() + ":" + std::to_string(server.port()), key));
+        archivectl::WriteSetting("MATH_101", "secure", crypt->EncryptText(secure ? "1" : "0", key));
+        if (secure)
+            archivectl::archiveLibraryContext().confirmHostKeyHook = [](const std::string&, const std::string&) {
+                return true;
+            };
     }
 
     fs::path vl() const { return site / "VL"; }
@@ -590,12 +607,38 @@ void expectNothingLost(const std::map<std::string, std::string>& before, const f
     }
 }
 
+// Every file of a local folder is on the server below the target folder, with its content.
+void expectAllUp(const fs::path& local, const fs::path& server) {
+    const auto onServer = filesBelow(server);
+    for (const auto& [path, content] : filesBelow(local)) {
+        const auto s = onServer.find(path);
+        EXPECT_TRUE(s != onServer.end() && s->second == content) << path;
+    }
+}
+
+// Answers the reminder after a Copy Up with its OK as soon as it shows.
+class ReminderAnswer : public QObject {
+public:
+    ReminderAnswer() { qApp->installEventFilter(this); }
+    ~ReminderAnswer() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            if (auto* reminder = dynamic_cast<archivectl::frmRem*>(object))
+                QMetaObject::invokeMethod(reminder->cmdOK, "click", Qt::QueuedConnection);
+        return false;
+    }
+};
+
 }  // namespace
 
-// One archive-level or site-level run per row over the same awkward archive: a file directly in
-// the archive folder, a zero-byte file, two names that differ only in case, and an archive
-// that the settings never listed beside the last listed one.
+// One run per row, at each level, over the same awkward archive: a file directly in the archive
+// folder, a zero-byte file, two names that differ only in case, and an archive that the
+// settings never listed beside the last listed one. Rows name another server when they run over
+// SFTP or with the server going away mid-run (it then accepts no reconnect).
 TEST_F(WizardTest, RunsLoseNothingAndTheSettingsKeepWhatIsStillOnTheServer) {
+    using Kind = TestServer::Kind;
     struct Case {
         const char* name;
         QAction* VellumoFtpFace::*entry;
@@ -605,32 +648,76 @@ TEST_F(WizardTest, RunsLoseNothingAndTheSettingsKeepWhatIsStillOnTheServer) {
         bool archiveGone;             // fall_term has left the server
         bool subjectStays;            // MATH_101 still on the server (extra_term holds it)
         bool eraseOffered;
-        const char* closingStart;     // the closing box's text begins so
-    } cases[] = {
-        {"copy down archive", &VellumoFtpFace::mnuCopy, &frmFunctions::op3, true, "fall_term", false, true, false,
-         "Not everything was done."},
-        {"move down archive", &VellumoFtpFace::mnuMoveDown, &frmFunctions::op3, false, "fall_term", true, true, false,
-         "Done."},
-        {"move down archive with a clash", &VellumoFtpFace::mnuMoveDown, &frmFunctions::op3, true, "fall_term", false,
-         true, false, "Not everything was done."},
-        {"delete archive", &VellumoFtpFace::mnuDelDir, &frmFunctions::op3, false, "fall_term", true, true, false,
-         "Done."},
-        {"move down site", &VellumoFtpFace::mnuMoveDown, &frmFunctions::op1, false, "VL", true, false, true, "Done."},
-        {"move down site with a clash", &VellumoFtpFace::mnuMoveDown, &frmFunctions::op1, true, "VL", false, true,
-         false, "Not everything was done."},
+        const char* closingStart;     // the closing box's text begins so; nullptr: no closing box
+        bool itemGone;                // the item's folder has left the server
+        const char* upFrom = nullptr; // Copy Up: the local folder sent up
+        Kind kind = Kind::Ftp;
+        testsupport::FaultPlan faults = {};
+        bool connectionLost = false;  // the closing box says the connection was lost
+    };
+    testsupport::FaultPlan goneAtDelete;
+    goneAtDelete.dropAfterCommand = "DELE";
+    goneAtDelete.stopAfterDrop = true;
+    testsupport::FaultPlan goneMidFile;
+    goneMidFile.dropAfterBytes = 500;  // inside slides.ppt
+    goneMidFile.stopAfterDrop = true;
+    const auto op1 = &frmFunctions::op1;
+    const auto op2 = &frmFunctions::op2;
+    const auto op3 = &frmFunctions::op3;
+    const auto op4 = &frmFunctions::op4;
+    const char* done = "Done.";
+    const char* partly = "Not everything was done.";
+    const Case cases[] = {
+        {"copy down archive", &VellumoFtpFace::mnuCopy, op3, true, "fall_term", false, true, false, partly, false},
+        {"move down archive", &VellumoFtpFace::mnuMoveDown, op3, false, "fall_term", true, true, false, done, true},
+        {"move down archive with a clash", &VellumoFtpFace::mnuMoveDown, op3, true, "fall_term", false, true, false,
+         partly, false},
+        {"delete archive", &VellumoFtpFace::mnuDelDir, op3, false, "fall_term", true, true, false, done, true},
+        {"move down site", &VellumoFtpFace::mnuMoveDown, op1, false, "VL", true, false, true, done, true},
+        {"move down site with a clash", &VellumoFtpFace::mnuMoveDown, op1, true, "VL", false, true, false, partly,
+         false},
+        {"copy down subject", &VellumoFtpFace::mnuCopy, op2, false, "MATH_101", false, true, false, done, false},
+        {"move down subject", &VellumoFtpFace::mnuMoveDown, op2, false, "MATH_101", true, false, false, done, true},
+        {"move down subject with a clash", &VellumoFtpFace::mnuMoveDown, op2, true, "MATH_101", false, true, false,
+         partly, false},
+        {"delete subject", &VellumoFtpFace::mnuDelDir, op2, false, "MATH_101", true, false, false, done, true},
+        {"copy down category", &VellumoFtpFace::mnuCopy, op4, false, "November_2006", false, true, false, done, false},
+        {"move down category", &VellumoFtpFace::mnuMoveDown, op4, false, "November_2006", false, true, false, done,
+         true},
+        {"delete category", &VellumoFtpFace::mnuDelDir, op4, false, "November_2006", false, true, false, done, true},
+        {"copy up site", &VellumoFtpFace::mnuCopyUp, op1, false, "VL", false, true, false, nullptr, false, "C:\\up\\VL"},
+        {"copy up subject", &VellumoFtpFace::mnuCopyUp, op2, false, "MATH_101", false, true, false, nullptr, false,
+         "C:\\up\\ART"},
+        {"copy up archive", &VellumoFtpFace::mnuCopyUp, op3, false, "fall_term", false, true, false, nullptr, false,
+         "C:\\up\\summer_term"},
+        {"copy up category", &VellumoFtpFace::mnuCopyUp, op4, false, "November_2006", false, true, false, nullptr,
+         false, "C:\\up\\March_2007"},
+        {"copy down archive over SFTP", &VellumoFtpFace::mnuCopy, op3, true, "fall_term", false, true, false, partly,
+         false, nullptr, Kind::Sftp},
+        {"move down archive over SFTP", &VellumoFtpFace::mnuMoveDown, op3, false, "fall_term", true, true, false, done,
+         true, nullptr, Kind::Sftp},
+        {"delete archive over SFTP", &VellumoFtpFace::mnuDelDir, op3, false, "fall_term", true, true, false, done, true,
+         nullptr, Kind::Sftp},
+        {"move down archive, server gone inside a file", &VellumoFtpFace::mnuMoveDown, op3, false, "fall_term", false,
+         true, false, partly, false, nullptr, Kind::Ftp, goneMidFile, true},
+        {"move down site, server gone at the first delete", &VellumoFtpFace::mnuMoveDown, op1, false, "VL", false, true,
+         false, partly, false, nullptr, Kind::Ftp, goneAtDelete, true},
     };
     createArchive();
     const fs::path settings = platform::hostPath(platform::windowsFolder() + "Vellumo.ini");
     const std::string settingsBefore = testsupport::readFile(settings);
+    const auto hostKeyCheck = archivectl::archiveLibraryContext().confirmHostKeyHook;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(vl());
         fs::remove_all(platform::hostPath("C:\\out"));
+        fs::remove_all(platform::hostPath("C:\\up"));
         for (const char* month : {"November_2006", "January_2007"}) fs::create_directories(archive() / month);
         { std::ofstream(settings, std::ios::binary) << settingsBefore; }
         std::ofstream(archive() / "index.htm") << "<index>";
         std::ofstream(archive() / "November_2006" / "blank.txt");
         std::ofstream(archive() / "November_2006" / "sheet.pdf") << "%PDF";
+        std::ofstream(archive() / "January_2007" / "slides.ppt") << std::string(1000, 's');
         if (c.clash) {
             std::ofstream(archive() / "January_2007" / "Notes.txt") << "upper";
             std::ofstream(archive() / "January_2007" / "notes.txt") << "lower";
@@ -638,33 +725,81 @@ TEST_F(WizardTest, RunsLoseNothingAndTheSettingsKeepWhatIsStillOnTheServer) {
         std::ofstream(vl() / "MATH_101" / "index.htm") << "<menu>";
         fs::create_directories(vl() / "MATH_101" / "extra_term");
         std::ofstream(vl() / "MATH_101" / "extra_term" / "kept.txt") << "kept";
-        const bool siteLevel = c.level == &frmFunctions::op1;
-        // The item's own files; the subject's menu page is rebuilt on purpose.
-        const fs::path listed = siteLevel ? vl() : archive();
-        const fs::path pc = platform::hostPath(siteLevel ? "C:\\out\\VL" : "C:\\out\\fall_term");
+        const bool siteLevel = c.level == op1;
+        const bool upward = c.upFrom != nullptr;
+        // The item's own folder on the server; the subject's menu page is rebuilt on purpose.
+        const fs::path listed = siteLevel           ? vl()
+                                : c.level == op2    ? vl() / "MATH_101"
+                                : c.level == op3    ? archive()
+                                                    : archive() / c.item;
+        const fs::path pc = platform::hostPath(std::string("C:\\out\\") + c.item);
         const auto before = filesBelow(listed);
+        const auto serverBefore = filesBelow(vl());
+        fs::path up, target;
+        if (upward) {
+            up = platform::hostPath(c.upFrom);
+            fs::create_directories(up / "sub");
+            std::ofstream(up / "a.txt") << "a";
+            std::ofstream(up / "empty.txt");
+            std::ofstream(up / "sub" / "b.txt") << "b";
+            target = (siteLevel ? site : listed.parent_path()) / up.filename();
+        }
+        std::unique_ptr<TestServer> other;
+        if (c.kind != Kind::Ftp || c.faults.stopAfterDrop) {
+            other = TestServer::start(c.kind, site.string(), c.faults, (fs::path(root()) / "hostkey").string());
+            pointSubjectAt(*other);
+        }
         (*dialogs)->clear();
-        (*dialogs)->answer(platform::vbNo);  // an erase offer keeps the settings file
+        if (!upward) (*dialogs)->answer(platform::vbNo);  // an erase offer keeps the settings file
+        ReminderAnswer reminder;
 
         withWizard(c.entry, [&](frmFunctions& wizard) {
+            wizard.openMailLink = [](const std::string&) {};
             chooseStoredSubject(wizard, wizard.*c.level);
+            ASSERT_TRUE(Forms::isLoaded<frmFunctions>()) << (*dialogs)->last().prompt;  // connected
+            if (c.level == op4) {
+                ASSERT_EQ(wizardState().wizardStage, 3);
+                const auto found = wizard.lsDir->findItems("fall_term", Qt::MatchExactly);
+                ASSERT_EQ(found.size(), 1);
+                wizard.lsDir->setCurrentItem(found.front());
+                wizard.cmdOK->click();
+            }
+            ASSERT_TRUE(moduleState().ftpSession);
+            EXPECT_EQ(moduleState().ftpSession->secure(), c.kind == Kind::Sftp);
             const int index = indexOf(wizard, c.item);
             ASSERT_GT(index, 0);
-            wizard.lv1->setChecked(index, true);
-            if (moduleState().maintOperation != 1) browseTo(wizard, "C:\\out");
+            if (upward) wizard.lv1->setSelectedIndex(index);
+            else wizard.lv1->setChecked(index, true);
+            if (moduleState().maintOperation != 1) browseTo(wizard, upward ? c.upFrom : "C:\\out");
             wizard.cmdOK->click();
             const std::vector<vellumo::test::RecordedBox> boxes = (*dialogs)->boxes();
-            ASSERT_FALSE(boxes.empty());
-            EXPECT_EQ(boxes.back().prompt.rfind(c.closingStart, 0), 0u) << boxes.back().prompt;
+            if (c.closingStart) {
+                ASSERT_FALSE(boxes.empty());
+                EXPECT_EQ(boxes.back().prompt.rfind(c.closingStart, 0), 0u) << boxes.back().prompt;
+                EXPECT_EQ(boxes.back().prompt.find("The connection to the server was lost") != std::string::npos,
+                          c.connectionLost)
+                    << boxes.back().prompt;
+            } else {
+                EXPECT_EQ(wizard.lblFile->text(), "Done");
+                for (const auto& box : boxes) EXPECT_NE(box.title, "Copy Up Status") << box.prompt;
+            }
             const bool offered = std::any_of(boxes.begin(), boxes.end(), [](const auto& box) {
                 return box.title == "Erase Vellumo Configuration Info";
             });
             EXPECT_EQ(offered, c.eraseOffered);
         });
-        if (moduleState().maintOperation == 0) expectNothingLost(before, listed, pc);
+        other.reset();
+        archivectl::archiveLibraryContext().confirmHostKeyHook = hostKeyCheck;
+        if (upward) {
+            expectAllUp(up, target);
+            expectNothingLost(serverBefore, vl(), {});
+        } else if (moduleState().maintOperation == 0) {
+            expectNothingLost(before, listed, pc);
+        }
+        EXPECT_EQ(fs::exists(listed), !c.itemGone);
         EXPECT_EQ(fs::exists(archive()), !c.archiveGone);
         EXPECT_EQ(fs::exists(vl() / "MATH_101"), c.subjectStays);
-        if (!siteLevel) EXPECT_TRUE(fs::exists(vl() / "MATH_101" / "extra_term" / "kept.txt"));
+        if (c.level == op3 || c.level == op4) EXPECT_TRUE(fs::exists(vl() / "MATH_101" / "extra_term" / "kept.txt"));
         ASSERT_TRUE(fs::exists(settings));
         if (fs::exists(vl() / "MATH_101")) {
             EXPECT_EQ(ReadSetting("Vellumo", "course0"), "MATH_101");
@@ -672,11 +807,14 @@ TEST_F(WizardTest, RunsLoseNothingAndTheSettingsKeepWhatIsStillOnTheServer) {
         if (fs::exists(archive())) {
             EXPECT_GE(archivectl::FindDirIndex("MATH_101", "fall_term"), 0);
         }
-        if (moduleState().maintOperation == 0)
-            EXPECT_EQ(testsupport::readFile(fs::path(platform::hostPath("C:\\out")) / c.item /
-                                            (siteLevel ? "MATH_101/fall_term/November_2006/blank.txt"
-                                                       : "November_2006/blank.txt")),
-                      "");
+        if (moduleState().maintOperation == 0 && !c.connectionLost) {
+            const fs::path blank = c.level == op4   ? pc / "blank.txt"
+                                   : c.level == op3 ? pc / "November_2006/blank.txt"
+                                   : c.level == op2 ? pc / "fall_term/November_2006/blank.txt"
+                                                    : pc / "MATH_101/fall_term/November_2006/blank.txt";
+            EXPECT_TRUE(fs::is_regular_file(blank)) << blank;
+            EXPECT_EQ(fs::file_size(blank), 0u);
+        }
     }
 }
 
@@ -690,14 +828,21 @@ TEST_F(WizardTest, CancelAndTheCloseBoxDuringARunStopItAndCloseTheFormAfterIt) {
     } cases[] = {{"copy down, Cancel", &VellumoFtpFace::mnuCopy, false},
                  {"move down, close box", &VellumoFtpFace::mnuMoveDown, true},
                  {"delete, Cancel", &VellumoFtpFace::mnuDelDir, false},
-                 {"delete, close box", &VellumoFtpFace::mnuDelDir, true}};
+                 {"delete, close box", &VellumoFtpFace::mnuDelDir, true},
+                 {"copy up, Cancel", &VellumoFtpFace::mnuCopyUp, false},
+                 {"copy up, close box", &VellumoFtpFace::mnuCopyUp, true}};
+    // Copy Up sends this folder up as the archive up_term.
+    const fs::path up = platform::hostPath("C:\\up_term");
+    for (int i = 0; i < 4; ++i) testsupport::writeFile(up / ("u" + std::to_string(i) + ".txt"), std::string(100, 'u'));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        fs::remove_all(vl() / "MATH_101" / "up_term");
         const auto before = filesBelow(vl() / "MATH_101");
         withWizard(c.entry, [&](frmFunctions& wizard) {
             chooseStoredSubject(wizard, wizard.op3);
-            wizard.lv1->setChecked(indexOf(wizard, "fall_term"), true);
-            if (moduleState().maintOperation != 1) browseTo(wizard, "C:\\out");
+            const bool upward = moduleState().maintOperation == 2;
+            if (!upward) wizard.lv1->setChecked(indexOf(wizard, "fall_term"), true);
+            if (moduleState().maintOperation != 1) browseTo(wizard, upward ? "C:\\up_term" : "C:\\out");
             // Pressed at the run's first turn of the message loop, inside a transfer.
             QTimer::singleShot(0, &wizard, [&wizard, close = c.closeBox] {
                 if (close) wizard.close();
@@ -707,7 +852,16 @@ TEST_F(WizardTest, CancelAndTheCloseBoxDuringARunStopItAndCloseTheFormAfterIt) {
             wizard.cmdOK->click();
             EXPECT_FALSE(Forms::isLoaded<frmFunctions>());  // gone once the run ended
         });
-        if (moduleState().maintOperation != 1) expectNothingLost(before, vl() / "MATH_101", platform::hostPath("C:\\out"));
+        if (moduleState().maintOperation == 2) {
+            // At most the file in hand went up, whole; the folder sent up is untouched.
+            const auto sent = filesBelow(vl() / "MATH_101" / "up_term");
+            EXPECT_LE(sent.size(), 1u);
+            for (const auto& [name, content] : sent) EXPECT_EQ(content, std::string(100, 'u')) << name;
+            EXPECT_EQ(filesBelow(up).size(), 4u);
+            expectNothingLost(before, vl() / "MATH_101", {});
+        } else if (moduleState().maintOperation != 1) {
+            expectNothingLost(before, vl() / "MATH_101", platform::hostPath("C:\\out"));
+        }
         fs::create_directories(archive() / "November_2006");
         for (int i = 0; i < 4; ++i)
             std::ofstream(archive() / "November_2006" / ("f" + std::to_string(i) + ".txt")) << i;

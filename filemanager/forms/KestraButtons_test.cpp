@@ -11,7 +11,11 @@
 #include "frmServerUp.h"
 #include "frmSpace.h"
 
+#include "PageParts.h"
 #include "ProgramFolderFixture.h"
+// The archive control's headers of the same names as the file manager's.
+#include "../../archivectl/ModuleState.h"
+#include "../../archivectl/forms/frmMsg.h"
 #include "ScriptedDialogs.h"
 #include "TestServers.h"
 
@@ -108,13 +112,13 @@ protected:
     std::string address() const { return server->host() + ":" + std::to_string(server->port()); }
 
     // The subject's stored login and archive settings, as the site creation leaves them.
-    void storeSubject(bool secure = false, bool batch = false) {
+    void storeSubject(bool secure = false, bool batch = false, const std::string& sitePath = "") {
         auto crypt = mvcrypt::createCMVCrypt();
         const std::string key = filemanager::settingsKey();
         auto cipher = [&](const char* name, const std::string& value) {
             ASSERT_TRUE(filemanager::WriteIniValue("MATH", name, crypt->EncryptText(value, key)));
         };
-        cipher("ftpSite", address());
+        cipher("ftpSite", address() + sitePath);
         cipher("ftpUsid", server->user());
         cipher("ftpPwd", server->password());
         cipher("secure", secure ? "1" : "0");
@@ -638,3 +642,60 @@ TEST(LocalBrowserSizes, SizeTextsRoundToWholeUnits) {
 }
 
 }  // namespace
+
+// For each login folder and site path: the archive control's connection gives the remote root,
+// the update page's writer makes a control's rdir of it, and that control's Upload reaches the
+// month folder below the root on a server whose sessions start in the login folder.
+TEST_F(KestraButtonsTest, ALoginFolderAndASitePathLeadTheUpdatePagesControlToItsFolder) {
+    struct Case {
+        const char* login;     // as the server reports it in PWD; "" for its root
+        const char* sitePath;  // after the host in the stored site
+        const char* root;      // the remote root
+        const char* rdir;      // the control's folder as the page writes it
+    } cases[] = {
+        {"/home/t", "/www", "/home/t/www/VL", "/www/VL/MATH/grade9/September_2006"},
+        {"/home/t", "/home/t/www", "/home/t/www/VL", "/www/VL/MATH/grade9/September_2006"},
+        {"/home/t", "/home/t1/www", "/home/t/home/t1/www/VL", "/home/t1/www/VL/MATH/grade9/September_2006"},
+        {"/home/t", "", "/home/t/VL", "/VL/MATH/grade9/September_2006"},
+        {"", "/www", "/www/VL", "www/VL/MATH/grade9/September_2006"},
+        {"", "", "/VL", "VL/MATH/grade9/September_2006"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.login) + " " + c.sitePath);
+        const fs::path month = site / (std::string(c.root).substr(1) + "/MATH/grade9/September_2006");
+        fs::create_directories(month);
+        fs::create_directories(site / "home" / "t1" / "www" / "VL");  // a neighbour the cut must not reach
+        testsupport::FaultPlan plan;
+        plan.loginFolder = c.login;
+        startServer(plan);
+        storeSubject(false, false, c.sitePath);
+
+        // The archive control's connection, as its pages are written after it.
+        archivectl::ModuleState& archive = archivectl::moduleState();
+        archive.ftpSession = std::make_shared<ftpclient::cFTP>();
+        archive.ftpUser = server->user();
+        archive.ftpPassword = server->password();
+        archive.currentSubject = "MATH";
+        archive.ftpHost = address();  // as the stored login leaves it
+        archive.typedSite.clear();
+        vellumo::test::ScopedScriptedDialogs dialogs;
+        platform::ui::Forms::get<archivectl::frmMsg>().Connect();
+        ASSERT_FALSE(archive.connectFailed) << dialogs->last().prompt;
+        EXPECT_EQ(archive.ftpHome, *c.login ? c.login : "/");
+        EXPECT_EQ(archive.remoteRoot, c.root);
+        const std::string rdir =
+            archivectl::ControlFolderPathFromRoot(archive.remoteRoot, archive.ftpHome, "MATH", "grade9", "September_2006");
+        EXPECT_EQ(rdir, c.rdir);
+        archive.ftpSession.reset();
+
+        // The page's control with that rdir: its Upload lands in the month folder below the root.
+        Kestra& kestra = newControl(rdir, "C:\\docs\\notes.doc");
+        kestra.cmdUpload_Click();
+        ASSERT_FALSE(dialogs->boxes().empty());
+        EXPECT_EQ(dialogs->last().title, "Upload File") << dialogs->last().prompt;
+        EXPECT_EQ(moduleState().remoteDir, std::string(c.root) + "/MATH/grade9/September_2006");
+        EXPECT_EQ(readFile(month / "notes.doc"), "the notes of the week");
+        EXPECT_FALSE(fs::exists(site / "home" / "t1" / "www" / "VL" / "MATH"));
+        fs::remove(month / "notes.doc");
+    }
+}

@@ -2,7 +2,9 @@
 """FTP test server (pyftpdlib) over a folder, on loopback with a free port.
 
 One user with full rights. Passive ports come from the OS; active mode (PORT) works
-for clients on the same host. Prints "READY <port>" once listening; stops on SIGTERM
+for clients on the same host. With --home FOLDER the session starts in FOLDER (a folder
+below the root, as PWD reports it, e.g. /home/t), the login folder of a hosted account;
+the root stays the server's "/". Prints "READY <port>" once listening; stops on SIGTERM
 or when stdin closes (unless --ignore-stdin).
 
 Every command's verb goes to stderr as a line "command: VERB".
@@ -15,6 +17,8 @@ Fault injection, each applying to every matching command or transfer:
                            the data connection and the session, no reply
   --rename-no-replace      refuse (550) a rename onto a name that exists, as servers
                            without an atomic rename do
+  --stop-after-drop        with either drop: the server stops listening at the first one,
+                           so that no reconnect succeeds
 
 Names: by default the server speaks UTF-8, lists UTF8 in FEAT and accepts
 "OPTS UTF8 ON", as current servers do. --no-utf8 makes it a server of the older kind:
@@ -36,6 +40,12 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import lifecycle  # noqa: E402
 
 
+def stop_listening(server):
+    """Closes the listening socket once a session was dropped, when so asked."""
+    if FaultyFTPHandler.stop_after_drop and not server._closed:
+        server.close()
+
+
 class FaultyDTPHandler(DTPHandler):
     """Data channel that cuts a file transfer after a set number of bytes."""
 
@@ -54,6 +64,7 @@ class FaultyDTPHandler(DTPHandler):
         cmd_channel.log("test server: dropping session after %d bytes"
                         % self.get_transmitted_bytes())
         cmd_channel.close()
+        stop_listening(cmd_channel.server)
         if not self._closed:
             self.close()
 
@@ -100,6 +111,13 @@ class FaultyFTPHandler(FTPHandler):
             return
         return FTPHandler.ftp_RNTO(self, path)
 
+    login_folder = None
+    stop_after_drop = False
+
+    def on_login(self, username):
+        if self.login_folder:
+            self.fs.cwd = self.login_folder
+
     utf8 = True
 
     def ftp_FEAT(self, line):
@@ -139,6 +157,7 @@ class FaultyFTPHandler(FTPHandler):
         if self.drop_after_command and cmd == self.drop_after_command:
             self.log("test server: dropping session on %s" % cmd)
             self.close()
+            stop_listening(self.server)
             return
         if self.refuse_command and cmd == self.refuse_command:
             self._end_rename(cmd)
@@ -157,10 +176,12 @@ def parse_args():
     parser.add_argument("--root", required=True, help="folder the user sees as /")
     parser.add_argument("--user", default="teacher")
     parser.add_argument("--password", default="s3cret-pw")
+    parser.add_argument("--home", help="folder below the root that the session starts in")
     parser.add_argument("--refuse-command", type=str.upper)
     parser.add_argument("--refuse-path")
     parser.add_argument("--drop-after-command", type=str.upper)
     parser.add_argument("--drop-after-bytes", type=int, default=-1)
+    parser.add_argument("--stop-after-drop", action="store_true")
     parser.add_argument("--no-utf8", action="store_true",
                         help="names as raw bytes, no UTF8 in FEAT")
     parser.add_argument("--rename-no-replace", action="store_true")
@@ -175,6 +196,9 @@ def main():
                         stream=sys.stderr)
     lifecycle.stop_with_parent(args)
 
+    # pyftpdlib's CWD returns to the process's folder, which the test may have deleted since.
+    os.chdir(os.path.realpath(args.root))
+
     authorizer = DummyAuthorizer()
     authorizer.add_user(args.user, args.password, os.path.realpath(args.root), perm="elradfmwMT")
 
@@ -184,6 +208,12 @@ def main():
     handler.refuse_path = args.refuse_path
     handler.drop_after_command = args.drop_after_command
     handler.rename_no_replace = args.rename_no_replace
+    handler.stop_after_drop = args.stop_after_drop
+    if args.home:
+        home = "/" + args.home.strip("/")
+        if not os.path.isdir(os.path.join(os.path.realpath(args.root), home.lstrip("/"))):
+            sys.exit("--home %s: no such folder below the root" % args.home)
+        handler.login_folder = home
     handler.dtp_handler.drop_after_bytes = args.drop_after_bytes
     if args.no_utf8:
         handler.utf8 = False
