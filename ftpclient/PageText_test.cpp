@@ -70,6 +70,14 @@ TEST(PageText, FileRowsOfAListing) {
     }
 }
 
+TEST(PageText, AnUploadsTemporaryFileLeftOnTheServerGetsNoRow) {
+    std::string page;
+    BuildFileRows(page, listing({{false, "~rad1f2e3.tmp"}, {false, "a.doc"}, {false, "~radnote.tmp"}}), "May_2007");
+    // Only the system's own form is passed over; a teacher's "~radnote.tmp" is a document.
+    EXPECT_EQ(page, row("../../images/icn_doc.gif", "May_2007/a.doc", "a.doc") +
+                        row("../../images/icn_fil.gif", "May_2007/~radnote.tmp", "~radnote.tmp"));
+}
+
 TEST(PageText, FoldersGetNoRowAndOrdinaryNamesAreUnchanged) {
     std::string page;
     BuildFileRows(page, listing({{true, "images"}, {false, "a.doc"}, {true, "sub"}, {false, "b_c.gif"}}), "May_2007");
