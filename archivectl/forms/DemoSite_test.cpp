@@ -7,6 +7,7 @@
 #include "ModuleState.h"
 #include "NewArchiveTyping.h"
 #include "ProgramFolderFixture.h"
+#include "HttpFetch.h"
 #include "ScriptedDialogs.h"
 
 #include "Forms.h"
@@ -17,7 +18,6 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTimer>
-#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -27,22 +27,9 @@ using archivectl::frmCreate;
 using archivectl::VellumoFtpFace;
 using platform::ui::Forms;
 
-namespace {
+using testsupport::fetch;
 
-std::string fetch(const std::string& url) {
-    std::string body;
-    CURL* curl = curl_easy_init();
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t n, void* out) {
-        static_cast<std::string*>(out)->append(data, size * n);
-        return size * n;
-    });
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    const CURLcode result = curl_easy_perform(curl);
-    curl_easy_cleanup(curl);
-    return result == CURLE_OK ? body : std::string();
-}
+namespace {
 
 // A port that nothing listens on now.
 int freePort() {

@@ -12,6 +12,7 @@
 #include "ProgramFolderFixture.h"
 #include "ScriptedDialogs.h"
 #include "TestFiles.h"
+#include "HttpFetch.h"
 #include "TestServers.h"
 
 #include "BrowserWidget.h"
@@ -32,7 +33,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
-#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -49,23 +49,9 @@ using testsupport::TestServer;
 using testsupport::readFile;
 using archivectl::VellumoFtpFace;
 
-namespace {
+using testsupport::fetch;
 
-// The body of a page fetched over HTTP; "" when the fetch failed.
-std::string fetch(const std::string& url) {
-    std::string body;
-    CURL* curl = curl_easy_init();
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t n, void* out) {
-        static_cast<std::string*>(out)->append(data, size * n);
-        return size * n;
-    });
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    const CURLcode result = curl_easy_perform(curl);
-    curl_easy_cleanup(curl);
-    return result == CURLE_OK ? body : std::string();
-}
+namespace {
 
 // Every file below a folder with its size and modification time.
 std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>> snapshot(const fs::path& folder) {
