@@ -1,5 +1,6 @@
 #include "ModuleState.h"
 #include "CS.h"
+#include "ProgramDrive.h"
 
 namespace filemanager {
 
@@ -28,10 +29,7 @@ ftpclient::CS& scrambler() {
 std::string settingsKey() { return scrambler().GetHiddenValue(ftpclient::kSettingsKeyCode, "", ""); }
 
 std::string FileManagerContext::programDrive() {
-    if (!state_.programDrive.empty()) return state_.programDrive;
-    // A stored instance starts without one; the Windows drive stands in.
-    if (!state_.windowsDrive.empty()) return state_.windowsDrive;
-    return "C";
+    return controlcommon::programDriveOf(state_.programDrive, state_.windowsDrive);
 }
 
 bool FileManagerContext::confirmHostKey(const std::string& host, const std::string& sha256Fingerprint) {
