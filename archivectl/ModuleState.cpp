@@ -1,6 +1,8 @@
 #include "ModuleState.h"
-#include "CS.h"
-#include "ProgramDrive.h"
+
+#include "ResetKeepingHooks.h"
+#include "Scrambler.h"
+#include "SettingsKey.h"
 
 namespace archivectl {
 
@@ -9,24 +11,11 @@ ModuleState& moduleState() {
     return state;
 }
 
-void resetModuleState() {
-    ModuleState& state = moduleState();
-    ModuleHooks hooks = std::move(state.hooks);  // installed by the library, not load-time values
-    state = ModuleState{};
-    state.hooks = std::move(hooks);
-}
+void resetModuleState() { controlcommon::resetKeepingHooks(moduleState()); }
 
-ftpclient::CS& scrambler() {
-    ModuleState& state = moduleState();
-    if (!state.csObject) state.csObject = std::make_shared<ftpclient::CS>();
-    return *state.csObject;
-}
+ftpclient::CS& scrambler() { return controlcommon::scramblerOf(moduleState()); }
 
-std::string settingsKey() { return scrambler().GetHiddenValue(ftpclient::kSettingsKeyCode, "", ""); }
-
-std::string ArchiveLibraryContext::programDrive() {
-    return controlcommon::programDriveOf(state_.programDrive, state_.windowsDrive);
-}
+std::string settingsKey() { return controlcommon::settingsKeyOf(moduleState()); }
 
 void ArchiveLibraryContext::reconnect() {
     if (reconnectHook) reconnectHook();
@@ -34,10 +23,6 @@ void ArchiveLibraryContext::reconnect() {
 
 ftpclient::WizardProgress* ArchiveLibraryContext::wizardProgress() {
     return wizardProgressHook ? wizardProgressHook() : nullptr;
-}
-
-bool ArchiveLibraryContext::confirmHostKey(const std::string& host, const std::string& sha256Fingerprint) {
-    return confirmHostKeyHook ? confirmHostKeyHook(host, sha256Fingerprint) : false;
 }
 
 ArchiveLibraryContext& archiveLibraryContext() {

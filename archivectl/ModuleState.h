@@ -2,37 +2,17 @@
 // The module state of the archive control library: the one set of module-level variables
 // that all its forms and procedures share, and the context through which the FTP client
 // code linked into the library reaches it.
-#include "FtpLibraryContext.h"
-#include "Variant.h"
+#include "ControlLibraryContext.h"
+#include "ControlModuleState.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
-
-namespace ftpclient {
-class cFTP;
-class CS;
-}  // namespace ftpclient
-
-namespace mvcrypt {
-class _CMVCrypt;
-}
 
 namespace archivectl {
 
-// Start and end of the current subject's date range, and its school, department and teacher,
-// as read from its section of Vellumo.ini.
-struct CourseSettings {
-    std::string startMonth;
-    std::string startYear;
-    std::string endMonth;
-    std::string endYear;
-    std::string school;
-    std::string dept;
-    std::string tName;
-};
+using controlcommon::CourseSettings;
 
 // Work that other parts of the library own and install when the library starts. An empty
 // hook is skipped, except remoteDirExists, which then answers true (the entries are kept).
@@ -55,34 +35,15 @@ struct ModuleHooks {
         genCourseMenu;
 };
 
-struct ModuleState {
-    std::shared_ptr<ftpclient::cFTP> ftpSession;
-    platform::ObjectRef hostObject;
-    std::shared_ptr<ftpclient::CS> csObject;
-    // Shares ownership of its CMVCrypt object (mvcrypt::createCMVCrypt()).
-    std::shared_ptr<mvcrypt::_CMVCrypt> cryptObject;
-
-    bool cancelFlag = false;
+// The members both control libraries keep come from ControlModuleState.
+struct ModuleState : controlcommon::ControlModuleState {
     bool connectFailed = false;
-    bool secureFtp = false;
-    std::string ftpHost;
-    std::string ftpUser;
-    std::string ftpPassword;
-    std::string siteText;
     // The FTP site typed into the maintenance wizard for a site the settings file does not
     // hold; while set, Connect uses it (and secureFtp as chosen there) instead of a subject's.
     std::string typedSite;
-    std::string remoteRoot;
     std::string ftpHome;
-    std::string currentSubject;
-    std::string currentArchive;
     std::string courseName;
     std::string archName;
-    std::string programFolder;   // ends in "\"
-    std::string programDrive;    // "C"
-    std::string windowsFolder;   // ends in "\"
-    std::string windowsDrive;
-    std::string browserPath;
 
     bool controlDisabled = false;
     bool fullInit = false;
@@ -95,19 +56,11 @@ struct ModuleState {
     std::int16_t maintOperation = 0;  // 0 Copy/Move Down, 1 Delete Dir, 2 Copy Up
     std::int16_t moveFlag = 0;        // with operation 0: 1 Move Down
 
-    bool useCustomFolders = false;
     std::array<std::string, 13> customFolders;  // elements 1 to 12 used
-    std::array<std::string, 12> monthNames;
     std::array<std::int16_t, 12> monthOrder{};
-    CourseSettings courseSettings;
 
-    std::string pageBuffer;
     std::string updatePageText;
     std::string initScriptText;
-
-    // The control's answers to the browser's safety query.
-    bool safeForScripting = false;
-    bool safeForInitializing = false;
 
     ModuleHooks hooks;
 };
@@ -123,29 +76,24 @@ ftpclient::CS& scrambler();
 std::string settingsKey();
 
 // The module state as the FTP client code sees it.
-class ArchiveLibraryContext : public ftpclient::FtpLibraryContext {
+class ArchiveLibraryContext : public controlcommon::ControlLibraryContext {
 public:
-    explicit ArchiveLibraryContext(ModuleState& state) : state_(state) {}
+    explicit ArchiveLibraryContext(ModuleState& state) : ControlLibraryContext(state), state_(state) {}
 
     ftpclient::LibraryVariant variant() const override { return ftpclient::LibraryVariant::ArchiveControl; }
-    bool& cancelFlag() override { return state_.cancelFlag; }
-    platform::ObjectRef& hostObject() override { return state_.hostObject; }
     // Members of the file-manager library only.
     bool& loginCancelled() override { return loginCancelled_; }
     bool& spaceStop() override { return spaceStop_; }
     std::string& startFolder() override { return startFolder_; }
     std::string& homeFolder() override { return state_.ftpHome; }
-    std::string programDrive() override;
 
     void reconnect() override;
     ftpclient::WizardProgress* wizardProgress() override;
-    bool confirmHostKey(const std::string& host, const std::string& sha256Fingerprint) override;
 
-    // Installed by the forms: the status dialog's Connect, the maintenance wizard while it
-    // is loaded, and the question about an unknown host key (refused while unset).
+    // Installed by the forms: the status dialog's Connect and the maintenance wizard while
+    // it is loaded. The question about an unknown host key is confirmHostKeyHook.
     std::function<void()> reconnectHook;
     std::function<ftpclient::WizardProgress*()> wizardProgressHook;
-    std::function<bool(const std::string& host, const std::string& sha256Fingerprint)> confirmHostKeyHook;
 
 private:
     ModuleState& state_;

@@ -1,6 +1,8 @@
 #include "ModuleState.h"
-#include "CS.h"
-#include "ProgramDrive.h"
+
+#include "ResetKeepingHooks.h"
+#include "Scrambler.h"
+#include "SettingsKey.h"
 
 namespace filemanager {
 
@@ -9,32 +11,15 @@ ModuleState& moduleState() {
     return state;
 }
 
-void resetModuleState() {
-    ModuleState& state = moduleState();
-    ModuleHooks hooks = std::move(state.hooks);  // installed by the library, not load-time values
-    state = ModuleState{};
-    state.hooks = std::move(hooks);
-}
+void resetModuleState() { controlcommon::resetKeepingHooks(moduleState()); }
 
 void restoreDefaultPointer() {
     if (moduleState().hooks.defaultPointer) moduleState().hooks.defaultPointer();
 }
 
-ftpclient::CS& scrambler() {
-    ModuleState& state = moduleState();
-    if (!state.csObject) state.csObject = std::make_shared<ftpclient::CS>();
-    return *state.csObject;
-}
+ftpclient::CS& scrambler() { return controlcommon::scramblerOf(moduleState()); }
 
-std::string settingsKey() { return scrambler().GetHiddenValue(ftpclient::kSettingsKeyCode, "", ""); }
-
-std::string FileManagerContext::programDrive() {
-    return controlcommon::programDriveOf(state_.programDrive, state_.windowsDrive);
-}
-
-bool FileManagerContext::confirmHostKey(const std::string& host, const std::string& sha256Fingerprint) {
-    return confirmHostKeyHook ? confirmHostKeyHook(host, sha256Fingerprint) : false;
-}
+std::string settingsKey() { return controlcommon::settingsKeyOf(moduleState()); }
 
 FileManagerContext& fileManagerContext() {
     static FileManagerContext context(moduleState());

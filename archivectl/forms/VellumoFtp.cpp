@@ -11,24 +11,22 @@
 #include "ModuleState.h"
 #include "SettingsStore.h"
 
+#include "MousePressFilter.h"
+#include "ProgramFolder.h"
+#include "ReleaseSharedObjects.h"
+#include "WindowsFolders.h"
+
 #include "CS.h"
-#include "Environment.h"
 #include "FileSystemObject.h"
 #include "Forms.h"
 #include "MessageBox.h"
-#include "PathMapper.h"
-#include "RegistryHelpers.h"
 #include "Twips.h"
 #include "cFTP.h"
 #include "frmAbout.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPushButton>
-
-#include <filesystem>
 
 namespace archivectl {
 
@@ -49,26 +47,9 @@ QPushButton* pictureButton(QWidget* parent, const char* name, ControlButton pict
     return button;
 }
 
-// The host path of the current folder as a Windows folder with its trailing "\".
-std::string currentFolder() {
-    std::error_code error;
-    std::string folder = platform::windowsPath(std::filesystem::current_path(error).string());
-    if (folder.empty() || folder.back() != '\\') folder += "\\";
-    return folder;
-}
-
 }  // namespace
 
-void SetProgramFolder() {
-    ModuleState& state = moduleState();
-    state.programFolder = ftpclient::GetRegValueFolder(ftpclient::HKEY_LOCAL_MACHINE, kAppPathsKey, "");
-    if (!state.programFolder.empty()) {
-        state.programDrive = state.programFolder.substr(0, 1);
-    } else {
-        state.programFolder = currentFolder();
-        state.programDrive = state.windowsDrive;
-    }
-}
+void SetProgramFolder() { controlcommon::setProgramFolder(moduleState()); }
 
 VellumoFtpFace::VellumoFtpFace(VellumoFtp& control) : control_(control) {
     setObjectName("VellumoFtp");
@@ -78,7 +59,7 @@ VellumoFtpFace::VellumoFtpFace(VellumoFtp& control) : control_(control) {
     Picture1->setToolTip("Function Menu");
     Picture1->setCursor(Qt::PointingHandCursor);
     platform::ui::placeTwips(Picture1, 0, 120, 360, 360);
-    Picture1->installEventFilter(this);
+    controlcommon::onMousePress(Picture1, [this](Qt::MouseButton button) { control_.Picture1_MouseDown(button); });
     cmdUpdate = pictureButton(this, "cmdUpdate", ControlButton::Update, 420);
     cmdGenPage = pictureButton(this, "cmdGenPage", ControlButton::Generate, 1500);
     cmdCreate = pictureButton(this, "cmdCreate", ControlButton::Create, 2580);
@@ -111,14 +92,6 @@ VellumoFtpFace::VellumoFtpFace(VellumoFtp& control) : control_(control) {
     connect(mnuAbout, &QAction::triggered, this, platform::ui::guard([this] { control_.mnuAbout_Click(); }));
 }
 
-bool VellumoFtpFace::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Picture1 && event->type() == QEvent::MouseButtonPress) {
-        control_.Picture1_MouseDown(static_cast<QMouseEvent*>(event)->button());
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 VellumoFtp::VellumoFtp() {
     StartArchiveLibrary();
     face_ = new VellumoFtpFace(*this);
@@ -126,9 +99,7 @@ VellumoFtp::VellumoFtp() {
                 [this](const platform::Variant& v) { course(v.toString()); });
     addProperty("arch", [this] { return platform::Variant(arch()); },
                 [this](const platform::Variant& v) { arch(v.toString()); });
-    addMethod("loadfunc", [this](platform::VariantArgs& args) {
-        return platform::Variant(static_cast<std::int64_t>(loadfunc(args.empty() ? nullptr : args[0].toObject())));
-    });
+    addLoadfunc();
     Initialize();
     InitProperties();
 }
@@ -140,12 +111,6 @@ VellumoFtp::~VellumoFtp() {
 
 platform::Dispatch* VellumoFtp::Create() { return new VellumoFtp(); }
 
-void* VellumoFtp::queryInterface(const std::string& interfaceId) {
-    if (interfaceId == platform::kIObjectSafety) return static_cast<platform::ObjectSafety*>(&safety_);
-    if (interfaceId == platform::ui::kControlFace) return static_cast<platform::ui::ControlFace*>(this);
-    return DispatchObject::queryInterface(interfaceId);
-}
-
 std::string VellumoFtp::course() {
     moduleState().courseName = course_;
     return course_;
@@ -154,7 +119,7 @@ std::string VellumoFtp::course() {
 void VellumoFtp::course(const std::string& New_course) {
     course_ = New_course;
     moduleState().courseName = New_course;
-    changed_.push_back("course");
+    propertyChanged("course");
 }
 
 std::string VellumoFtp::arch() {
@@ -165,21 +130,16 @@ std::string VellumoFtp::arch() {
 void VellumoFtp::arch(const std::string& New_archive) {
     arch_ = New_archive;
     moduleState().archName = New_archive;
-    changed_.push_back("archive");
+    propertyChanged("archive");
 }
-
-long VellumoFtp::loadfunc(const platform::ObjectRef& f) { return ftpclient::loadfunc(f); }
 
 void VellumoFtp::Initialize() {
     ModuleState& state = moduleState();
-    if (!state.csObject) state.csObject = std::make_shared<ftpclient::CS>();
-    state.windowsFolder = platform::windowsFolder();
-    if (state.windowsFolder.empty() || state.windowsFolder.back() != '\\') state.windowsFolder += "\\";
-    state.windowsDrive = state.windowsFolder.substr(0, 1);
+    scrambler();  // created here when missing
+    controlcommon::setWindowsFolders(state);
     // Every start, not only a new instance: a stored instance needs the drive as much.
     SetProgramFolder();
 
-    state.browserPath = state.windowsDrive + ":\\program files\\internet explorer\\iexplore.exe";
     if (platform::FileSystemObject::FileExists(state.browserPath)) return;
     if (std::optional<std::string> entry = ReadBrowserPath()) {
         state.browserPath = *entry;
@@ -230,20 +190,13 @@ void VellumoFtp::applyAmbientBackColor() {
 void VellumoFtp::Terminate() {
     if (terminated_) return;
     terminated_ = true;
-    ModuleState& state = moduleState();
-    try {
-        if (state.ftpSession) state.ftpSession->CloseConnection();
-    } catch (const std::exception&) {
-    }
-    state.ftpSession.reset();
-    state.cryptObject.reset();
-    state.csObject.reset();
+    controlcommon::releaseSharedObjects(moduleState());
 }
 
 bool VellumoFtp::usable() {
     ModuleState& state = moduleState();
     if (state.controlDisabled) return false;
-    if (!state.csObject) state.csObject = std::make_shared<ftpclient::CS>();
+    scrambler();  // created here when missing
     return true;
 }
 

@@ -3,17 +3,12 @@
 // that opens the function menu and the buttons Update, Generate and Create; its dispatch
 // interface has the properties course and arch and the method loadfunc. A host creates it
 // by class identifier, hosts its face and hands it the host object through loadfunc.
-#include "ScriptingSupport.h"
+#include "PropertyBag.h"
+#include "ScriptableControl.h"
 
-#include "ControlFace.h"
-#include "Dispatch.h"
-
-#include <QPointer>
 #include <QWidget>
 
-#include <map>
 #include <string>
-#include <vector>
 
 class QLabel;
 class QMenu;
@@ -25,11 +20,7 @@ namespace archivectl {
 inline constexpr const char* kVellumoFtpClassId = "{56C1C3D4-BCD8-42E3-9D88-A4FB1668E789}";
 inline constexpr const char* kVellumoFtpProgId = "VellumoFtpO.VellumoFtp";
 
-// The App Paths entry of the main program, whose folder is the program folder.
-inline constexpr const char* kAppPathsKey = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Vellumo.exe";
-
-// The stored properties of a control instance, by bag key.
-using PropertyBag = std::map<std::string, std::string>;
+using controlcommon::PropertyBag;
 
 class VellumoFtp;
 
@@ -50,14 +41,12 @@ public:
     QAction* mnuDelDir;
     QAction* mnuAbout;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     VellumoFtp& control_;
 };
 
-class VellumoFtp : public platform::DispatchObject, public platform::ui::ControlFace {
+// loadfunc, the face, the safety answers and changedProperties() come from ScriptableControl.
+class VellumoFtp : public controlcommon::ScriptableControl<VellumoFtpFace> {
 public:
     // Runs the library's start-up once, then Initialize and InitProperties (a new instance);
     // a host that keeps stored properties calls ReadProperties afterwards.
@@ -71,7 +60,6 @@ public:
     void course(const std::string& New_course);
     std::string arch();
     void arch(const std::string& New_archive);
-    long loadfunc(const platform::ObjectRef& f);
 
     // Start-up steps of an instance and the saving of its properties.
     void Initialize();
@@ -80,9 +68,6 @@ public:
     void WriteProperties(PropertyBag& bag) const;
     // Closes the connection and releases the shared objects; never throws.
     void Terminate();
-
-    // Properties reported as changed, in order (the host's PropertyChanged).
-    const std::vector<std::string>& changedProperties() const { return changed_; }
 
     // The handlers of the face.
     void cmdCreate_Click();
@@ -96,10 +81,6 @@ public:
     void mnuDelDir_Click();
     void mnuAbout_Click();
 
-    VellumoFtpFace* faceWidget() const { return face_; }
-    QWidget* face() override { return face_; }
-    void* queryInterface(const std::string& interfaceId) override;
-
 private:
     bool usable();
     void applyAmbientBackColor();
@@ -107,9 +88,6 @@ private:
 
     std::string course_;
     std::string arch_;
-    std::vector<std::string> changed_;
-    ftpclient::ControlSafety safety_;
-    QPointer<VellumoFtpFace> face_;
     bool terminated_ = false;
 };
 

@@ -14,6 +14,8 @@
 #include "RemoteTreeSupport.h"
 #include "SettingsStore.h"
 
+#include "LockLabel.h"
+
 #include "Environment.h"
 #include "FileSystemObject.h"
 #include "FolderList.h"
@@ -259,11 +261,7 @@ void frmFunctions::buildControls() {
     placeTwips(lblFile, 120, kFileTop, kBarWidth, 255);
     pb1 = new platform::ui::ProgressBar("pb1", this);
     placeTwips(pb1, 120, kBarTop, 6300, 240);
-    imglock = new QLabel(this);
-    imglock->setObjectName("imglock");
-    imglock->setPixmap(lockPicture().scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    placeTwips(imglock, 6480, kBarTop, 240, 240);
-    imglock->hide();
+    imglock = controlcommon::lockLabel(this, "imglock", lockPicture(), 6480, kBarTop);
     lblSize = new QLabel(this);
     lblSize->setObjectName("lblSize");
     placeTwips(lblSize, 6760, kBarTop, 1500, 240);

@@ -5,6 +5,8 @@
 #include "ListHelpers.h"
 #include "ModuleState.h"
 
+#include "SecureSwitch.h"
+
 #include "MessageBox.h"
 #include "Strings.h"
 #include "Twips.h"
@@ -15,6 +17,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+
+#include <tuple>
 
 namespace archivectl {
 
@@ -39,14 +43,7 @@ frmLogin::frmLogin() : Form("frmLogin") {
     txtUserid = field(this, "txtUserid", "UserID:", 540);
     txtPassword = field(this, "txtPassword", "Password:", 960);
     txtPassword->setEchoMode(QLineEdit::Password);
-    chkSecure = new QCheckBox("Secure FTP", this);
-    chkSecure->setObjectName("chkSecure");
-    platform::ui::placeTwips(chkSecure, 1260, 1440, 1335, 255);
-    imglock = new QLabel(this);
-    imglock->setObjectName("imglock");
-    imglock->setPixmap(lockPicture());
-    platform::ui::placeTwips(imglock, 2640, 1440, 240, 240);
-    imglock->hide();
+    std::tie(chkSecure, imglock) = controlcommon::secureSwitch(this, "imglock", lockPicture(), 1260, 1440);
     cmdOK = new QPushButton("&OK", this);
     cmdOK->setObjectName("cmdOK");
     cmdOK->setDefault(true);

@@ -4,8 +4,9 @@
 #include "ModuleState.h"
 #include "SettingsStore.h"
 
+#include "LockLabel.h"
+
 #include "CryptClient.h"
-#include "FormTimer.h"
 #include "MessageBox.h"
 #include "Profile.h"
 #include "RuntimeError.h"
@@ -78,7 +79,7 @@ std::string FolderAboveRoot(const std::string& remoteRoot) {
     return remoteRoot.substr(0, remoteRoot.size() - 3);
 }
 
-frmMsg::frmMsg() : Form("frmMsg") {
+frmMsg::frmMsg() : ConnectStatusForm("frmMsg") {
     setCaption("Status");
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setClientSizeTwips(3780, 300);
@@ -93,34 +94,10 @@ frmMsg::frmMsg() : Form("frmMsg") {
     platform::ui::setForeColor(Label1, 0x000000FF);
     platform::ui::placeTwips(Label1, 30, 30, 3720, 240);
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName("Image1");
-    Image1->setPixmap(lockPicture());
-    platform::ui::placeTwips(Image1, 1440, 0, 240, 240);
-    Image1->hide();
-
-    Timer1 = new platform::ui::FormTimer("Timer1", this);
-    Timer1->setEnabled(false);
-    Timer1->setInterval(0);
-    Timer1->onTimer([this] { timerTick(); });
+    Image1 = controlcommon::lockLabel(this, "Image1", lockPicture(), 1440, 0);
 }
 
-void frmMsg::showEvent(QShowEvent* event) {
-    Form::showEvent(event);
-    if (parentWidget()) centreOver(parentWidget());
-    Timer1->setInterval(1000);
-    Timer1->setEnabled(true);
-}
-
-void frmMsg::timerTick() {
-    // Once per showing: the attempt blocks and may show a message meanwhile.
-    Timer1->setInterval(0);
-    Timer1->setEnabled(false);
-    Image1->setVisible(moduleState().secureFtp);
-    Label1->setText("  Connecting...");
-    Label1->repaint();
-    Connect();
-}
+void frmMsg::beforeConnecting() { Image1->setVisible(moduleState().secureFtp); }
 
 void frmMsg::Connect() {
     ModuleState& state = moduleState();

@@ -3,34 +3,27 @@
 // after it is shown, opens the library's shared FTP session (Connect) for the current
 // subject or the values in the module state. Callers show it modally and then test
 // moduleState().connectFailed.
-#include "Form.h"
+#include "ConnectStatusForm.h"
 
-class QLabel;
-
-namespace platform::ui {
-class FormTimer;
-}
+#include <string>
 
 namespace archivectl {
 
-class frmMsg : public platform::ui::Form {
+// Timer1, Label1 and Image1 (the lock, while a secure connection is opened) come from
+// ConnectStatusForm.
+class frmMsg : public controlcommon::ConnectStatusForm {
     Q_OBJECT
 public:
     frmMsg();
 
-    QLabel* Label1;
-    QLabel* Image1;  // the lock, while a secure connection is opened
-    platform::ui::FormTimer* Timer1;
-
     // Opens ftpSession and sets remoteRoot, ftpHome and connectFailed; shows its own
     // message on a failure. Unloads the dialog at its end, shown or not.
-    void Connect();
+    void Connect() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void beforeConnecting() override;
 
 private:
-    void timerTick();
     void dropSession();
 };
 

@@ -5,6 +5,10 @@
 #include "Pictures.h"
 #include "SettingsStore.h"
 
+#include "LockLabel.h"
+#include "PaintedPicture.h"
+#include "ProgramFolder.h"
+
 #include "BrowserWidget.h"
 #include "Twips.h"
 
@@ -20,7 +24,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -32,7 +35,6 @@ namespace archivectl {
 
 namespace {
 
-const char* const kAppPathsKey = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Vellumo.exe";
 const char* const kBrowserProgramName = "vbrowser";
 constexpr unsigned kViewerColour = 0x00FEE0C0;
 constexpr unsigned kButtonColour = 0x00DD9900;
@@ -60,20 +62,17 @@ QLabel* label(QWidget* parent, const char* name, const char* caption, int left, 
 
 // The viewer's 50 x 50 picture: a globe over a page.
 QPixmap viewerPicture() {
-    QPixmap picture(50, 50);
-    picture.fill(Qt::transparent);
-    QPainter p(&picture);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QColor(40, 70, 130));
-    p.setBrush(Qt::white);
-    p.drawRect(QRect(6, 4, 30, 40));
-    for (int y = 12; y < 40; y += 6) p.drawLine(10, y, 30, y);
-    p.setBrush(QColor(80, 150, 230));
-    p.drawEllipse(QRect(22, 20, 26, 26));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(QRect(29, 20, 12, 26));
-    p.drawLine(22, 33, 48, 33);
-    return picture;
+    return controlcommon::paintedPicture(50, 50, [&](QPainter& p) {
+        p.setPen(QColor(40, 70, 130));
+        p.setBrush(Qt::white);
+        p.drawRect(QRect(6, 4, 30, 40));
+        for (int y = 12; y < 40; y += 6) p.drawLine(10, y, 30, y);
+        p.setBrush(QColor(80, 150, 230));
+        p.drawEllipse(QRect(22, 20, 26, 26));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRect(29, 20, 12, 26));
+        p.drawLine(22, 33, 48, 33);
+    });
 }
 
 std::string indexed(const char* stem, int i) { return stem + std::to_string(i); }
@@ -107,9 +106,7 @@ frmViewer::frmViewer() : Form("frmViewer") {
     platform::ui::placeTwips(chkpopup, 240, 4320, 1095, 375);
     platform::ui::setBackColor(chkpopup, kViewerColour);
 
-    imglock = label(this, "imglock", "", 1680, 4440, 240, 240);
-    imglock->setPixmap(lockPicture());
-    imglock->hide();
+    imglock = controlcommon::lockLabel(this, "imglock", lockPicture(), 1680, 4440);
     Image1 = label(this, "Image1", "", 135, 4155, 750, 750);
     Image1->setPixmap(viewerPicture());
     lblCourse = label(this, "lblCourse", "Subject:", 4650, 4170, 1470, 330);
@@ -167,7 +164,7 @@ void frmViewer::formLoad() {
     chkpopup->setChecked(platform::val(ReadSetting(kSettingsSection, "popup")) != 0);
 
     if (state.programFolder.empty()) {
-        state.programFolder = ftpclient::GetRegValueFolder(ftpclient::HKEY_LOCAL_MACHINE, kAppPathsKey, "");
+        state.programFolder = ftpclient::GetRegValueFolder(ftpclient::HKEY_LOCAL_MACHINE, controlcommon::kAppPathsKey, "");
         state.programDrive = state.programFolder.substr(0, 1);
     }
     const std::string helpPage = state.programFolder + "instruct.htm";

@@ -5,6 +5,8 @@
 #include "FileTypes.h"
 #include "ModuleState.h"
 
+#include "LockLabel.h"
+
 #include "FormTimer.h"
 #include "Forms.h"
 #include "ImageList.h"
@@ -153,11 +155,7 @@ void FilePane::buildControls() {
     Label2 = label(this, "Label2", "SERVER:", true);
     platform::ui::setForeColor(Label2, kBlue);
     placeTwips(Label2, 150, 4065, 855, 195);
-    Image1 = new QLabel(this);
-    Image1->setObjectName("Image1");
-    Image1->setPixmap(panelockPicture());
-    placeTwips(Image1, 960, 4040, 240, 240);
-    Image1->hide();
+    Image1 = controlcommon::lockLabel(this, "Image1", panelockPicture(), 960, 4040);
     Label1 = label(this, "Label1", "selected files:", true);
     platform::ui::setBackColor(Label1, kLightGrey);
     placeTwips(Label1, remote ? 2805 : 2772, 4020, 1605, 270);

@@ -3,11 +3,14 @@
 
 #include "ModuleState.h"
 
+#include "MousePressFilter.h"
+#include "ProgramFolder.h"
+#include "ReleaseSharedObjects.h"
+#include "WindowsFolders.h"
+
 #include "CS.h"
-#include "Environment.h"
 #include "Forms.h"
 #include "MessageBox.h"
-#include "PathMapper.h"
 #include "RegistryHelpers.h"
 #include "Screen.h"
 #include "Strings.h"
@@ -15,15 +18,11 @@
 #include "cFTP.h"
 #include "frmAbout.h"
 
-#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPushButton>
-
-#include <filesystem>
 
 #if __has_include("ResetLogin.h")
 #include "ResetLogin.h"
@@ -42,17 +41,6 @@ bool pathRefused(const std::string& text) {
     platform::ui::setMousePointer(platform::ui::vbDefault);
     controlMessage(text);
     return false;
-}
-
-std::string withTrailingBackslash(std::string folder) {
-    if (folder.empty() || folder.back() != '\\') folder += "\\";
-    return folder;
-}
-
-// The process's current folder as a Windows folder with its trailing "\".
-std::string currentFolder() {
-    std::error_code error;
-    return withTrailingBackslash(platform::windowsPath(std::filesystem::current_path(error).string()));
 }
 
 QPushButton* faceButton(QWidget* parent, const char* name, const char* caption, const char* tip, int left) {
@@ -84,7 +72,7 @@ KestraFace::KestraFace(Kestra& control) : control_(control) {
     Image1->setToolTip("Function Menu");
     Image1->setCursor(Qt::PointingHandCursor);
     platform::ui::placeTwips(Image1, 90, 90, 300, 300);
-    Image1->installEventFilter(this);
+    controlcommon::onMousePress(Image1, [this](Qt::MouseButton button) { control_.Image1_MouseDown(button); });
     txFile = new QLineEdit(this);
     txFile->setObjectName("txFile");
     platform::ui::placeTwips(txFile, 450, 90, 4140, 300);
@@ -107,14 +95,6 @@ KestraFace::KestraFace(Kestra& control) : control_(control) {
     connect(cmdDnload, &QPushButton::clicked, this, platform::ui::guard([this] { control_.cmdDnload_Click(); }));
     connect(mnuSpace, &QAction::triggered, this, platform::ui::guard([this] { control_.mnuSpace_Click(); }));
     connect(mnuReset, &QAction::triggered, this, platform::ui::guard([this] { control_.mnuReset_Click(); }));
-}
-
-bool KestraFace::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Image1 && event->type() == QEvent::MouseButtonPress) {
-        control_.Image1_MouseDown(static_cast<QMouseEvent*>(event)->button());
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 Kestra::Kestra() {
@@ -141,9 +121,7 @@ Kestra::Kestra() {
         if (args.size() < 2) return Variant(false);
         return Variant(fixselect(args[0].toObject(), args[1].toString()));
     });
-    addMethod("loadfunc", [this](platform::VariantArgs& args) {
-        return Variant(static_cast<std::int64_t>(loadfunc(args.empty() ? nullptr : args[0].toObject())));
-    });
+    addLoadfunc();
     UserControl_Initialize();
     UserControl_InitProperties();
 }
@@ -156,10 +134,8 @@ Kestra::~Kestra() {
 platform::Dispatch* Kestra::Create() { return new Kestra(); }
 
 void* Kestra::queryInterface(const std::string& interfaceId) {
-    if (interfaceId == platform::kIObjectSafety) return static_cast<platform::ObjectSafety*>(&safety_);
-    if (interfaceId == platform::ui::kControlFace) return static_cast<platform::ui::ControlFace*>(this);
     if (interfaceId == platform::kControlEvents) return static_cast<platform::ControlEvents*>(this);
-    return DispatchObject::queryInterface(interfaceId);
+    return ScriptableControl::queryInterface(interfaceId);
 }
 
 void Kestra::rdir(const std::string& New_dir) {
@@ -269,8 +245,6 @@ bool Kestra::fixselect(const platform::ObjectRef& o, const std::string& s) {
     return false;
 }
 
-long Kestra::loadfunc(const platform::ObjectRef& f) { return ftpclient::loadfunc(f); }
-
 void Kestra::RaiseEvent(const std::string& name) {
     events_.push_back(name);
     // The sink may drop itself (a page that navigates away); a copy runs.
@@ -285,7 +259,7 @@ void Kestra::UserControl_Initialize() {
     ModuleState& state = moduleState();
     state.ftpSession.reset();
     state.csObject = std::make_shared<ftpclient::CS>();
-    state.programFolder = ftpclient::GetRegValueFolder(ftpclient::HKEY_LOCAL_MACHINE, kAppPathsKey, "");
+    state.programFolder = ftpclient::GetRegValueFolder(ftpclient::HKEY_LOCAL_MACHINE, controlcommon::kAppPathsKey, "");
     state.startFolder.clear();
     state.ftpSession = std::make_shared<ftpclient::cFTP>();
     state.ftpSession->SetTransferBinary();
@@ -302,18 +276,8 @@ void Kestra::UserControl_InitProperties() {
     // The face keeps the container's background.
     if (face_) face_->setAutoFillBackground(false);
 
-    ModuleState& state = moduleState();
-    state.windowsFolder = withTrailingBackslash(platform::windowsFolder());
-    state.windowsDrive = state.windowsFolder.substr(0, 1);
-    state.browserPath = state.windowsDrive + ":\\program files\\internet explorer\\iexplore.exe";
-    const std::string appFolder = ftpclient::GetRegValueFolder(ftpclient::HKEY_LOCAL_MACHINE, kAppPathsKey, "");
-    if (!appFolder.empty()) {
-        state.programFolder = appFolder;
-        state.programDrive = appFolder.substr(0, 1);
-    } else {
-        state.programFolder = currentFolder();
-        state.programDrive = state.windowsDrive;
-    }
+    controlcommon::setWindowsFolders(moduleState());
+    controlcommon::setProgramFolder(moduleState());
 }
 
 void Kestra::UserControl_ReadProperties(const PropertyBag& bag) {
@@ -347,14 +311,7 @@ void Kestra::UserControl_WriteProperties(PropertyBag& bag) const {
 void Kestra::UserControl_Terminate() {
     if (terminated_) return;
     terminated_ = true;
-    ModuleState& state = moduleState();
-    try {
-        if (state.ftpSession) state.ftpSession->CloseConnection();
-    } catch (...) {
-    }
-    state.ftpSession.reset();
-    state.cryptObject.reset();
-    state.csObject.reset();
+    controlcommon::releaseSharedObjects(moduleState());
 }
 
 bool Kestra::checkLocalPath(const std::string& path) {
@@ -373,7 +330,7 @@ bool Kestra::checkLocalPath(const std::string& path) {
 }
 
 void Kestra::Image1_MouseDown(Qt::MouseButton button) {
-    if (!moduleState().csObject) moduleState().csObject = std::make_shared<ftpclient::CS>();
+    scrambler();  // created here when missing
     if (button != Qt::LeftButton || !face_) return;
     face_->mnuMenu->popup(QCursor::pos());
 }

@@ -6,18 +6,14 @@
 // fixselect and loadfunc. A page creates it by class identifier; every control of a page
 // shares the library's module state.
 #include "HostKeyQuestion.h"
-#include "ScriptingSupport.h"
+#include "PropertyBag.h"
+#include "ScriptableControl.h"
 
 #include "ControlEvents.h"
-#include "ControlFace.h"
-#include "Dispatch.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -34,11 +30,7 @@ inline constexpr const char* kKestraProgId = "MVKestrin.Kestra";
 inline constexpr const char* kKestraInterfaceId = "{98EBD72A-A84E-47F2-A9F6-42910BD8A77C}";
 inline constexpr const char* kKestraEventsId = "{34405522-9F69-49B1-9041-CE393885ACAC}";
 
-// The App Paths entry of the main program, whose folder is the program folder.
-inline constexpr const char* kAppPathsKey = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Vellumo.exe";
-
-// The stored properties of a control instance, by bag key.
-using PropertyBag = std::map<std::string, std::string>;
+using controlcommon::PropertyBag;
 
 class Kestra;
 
@@ -59,14 +51,12 @@ public:
     QAction* mnuSpace;
     QAction* mnuReset;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     Kestra& control_;
 };
 
-class Kestra : public platform::DispatchObject, public platform::ui::ControlFace, public platform::ControlEvents {
+// loadfunc, the face, the safety answers and changedProperties() come from ScriptableControl.
+class Kestra : public controlcommon::ScriptableControl<KestraFace>, public platform::ControlEvents {
 public:
     // Runs the library's start-up once, then UserControl_Initialize and
     // UserControl_InitProperties (a new instance); a host with stored properties calls
@@ -96,7 +86,6 @@ public:
     void ShowAbout();
     // Selects in the list object o the entry equal to s; always false.
     bool fixselect(const platform::ObjectRef& o, const std::string& s);
-    long loadfunc(const platform::ObjectRef& f);
 
     // The container's ambient UserMode: true in a page (run time), false at design time.
     void setUserMode(bool userMode) { userMode_ = userMode; }
@@ -126,8 +115,6 @@ public:
     void mnuSpace_Click();
     void mnuReset_Click();
 
-    // Properties reported as changed, in order (the host's PropertyChanged).
-    const std::vector<std::string>& changedProperties() const { return changed_; }
     // Events raised, in order (clickBrowse, clickUpload, clickDnload).
     const std::vector<std::string>& raisedEvents() const { return events_; }
     // Records the event and hands it to the container's sink.
@@ -138,12 +125,10 @@ public:
     std::vector<std::string> eventNames() const override;
     void adviseEvents(Sink sink) override { eventSink_ = std::move(sink); }
 
-    KestraFace* faceWidget() const { return face_; }
-    QWidget* face() override { return face_; }
+    // The event interface besides the shared ones.
     void* queryInterface(const std::string& interfaceId) override;
 
 private:
-    void propertyChanged(const std::string& name) { changed_.push_back(name); }
     void refuseTextEdit();
 
     std::string rdir_;
@@ -154,11 +139,8 @@ private:
     std::string filter_ = "0";
     std::int16_t vl_ = 0;
     bool userMode_ = true;
-    std::vector<std::string> changed_;
     std::vector<std::string> events_;
     Sink eventSink_;
-    ftpclient::ControlSafety safety_;
-    QPointer<KestraFace> face_;
     bool terminated_ = false;
 };
 

@@ -6,6 +6,8 @@
 #include "ModuleState.h"
 #include "StoredLogin.h"
 
+#include "SecureSwitch.h"
+
 #include "Forms.h"
 #include "MessageBox.h"
 #include "Screen.h"
@@ -15,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <tuple>
 
 namespace filemanager {
 
@@ -49,14 +53,7 @@ frmLogin::frmLogin() : Form("frmLogin") {
     lblLabels[1] = captionLabel(this, "&Password:", 960, txtPassword);
     txtPassword->setEchoMode(QLineEdit::Password);
 
-    chkSecure = new QCheckBox("Secure FTP", this);
-    chkSecure->setObjectName("chkSecure");
-    platform::ui::placeTwips(chkSecure, 1320, 1380, 1335, 255);
-    Image1 = new QLabel(this);
-    Image1->setObjectName("Image1");
-    Image1->setPixmap(panelockPicture());
-    platform::ui::placeTwips(Image1, 2700, 1380, 240, 240);
-    Image1->hide();
+    std::tie(chkSecure, Image1) = controlcommon::secureSwitch(this, "Image1", panelockPicture(), 1320, 1380);
 
     cmdOK = new QPushButton("OK", this);
     cmdOK->setObjectName("cmdOK");

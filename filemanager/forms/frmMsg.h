@@ -2,33 +2,22 @@
 // The connection dialog ("Status"): shown modally by CheckConnection, it says
 // "  Connecting..." one second after it appears, makes one connection attempt (Connect) and
 // closes itself.
-#include "Form.h"
-
-class QLabel;
-
-namespace platform::ui {
-class FormTimer;
-}
+#include "ConnectStatusForm.h"
 
 namespace filemanager {
 
-class frmMsg : public platform::ui::Form {
+// Timer1, Label1 and Image1 (the padlock while the FTP client is in secure mode) come from
+// ConnectStatusForm.
+class frmMsg : public controlcommon::ConnectStatusForm {
     Q_OBJECT
 public:
     frmMsg();
 
-    QLabel* Image1;  // the padlock while the FTP client is in secure mode
-    QLabel* Label1;
-    platform::ui::FormTimer* Timer1;
-
     // One connection attempt (ConnectSession); always unloads the dialog.
-    void Connect();
+    void Connect() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
-
-private:
-    void timerTick();
 };
 
 // Makes CheckConnection show this dialog and the engine's hourglass calls reach the screen.

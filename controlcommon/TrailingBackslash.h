@@ -1,0 +1,9 @@
+#pragma once
+#include <string>
+
+namespace controlcommon {
+
+// The folder as the module state keeps folders: ending in "\".
+std::string withTrailingBackslash(std::string folder);
+
+}  // namespace controlcommon
