@@ -1,5 +1,4 @@
 #include "SiteTree.h"
-#include "LoginFolder.h"
 #include "ListHelpers.h"
 #include "ModuleState.h"
 #include "PathMapper.h"
@@ -11,23 +10,7 @@ namespace archivectl {
 
 namespace {
 
-std::string collapseSlashes(std::string path) {
-    while (path.find("//") != std::string::npos) path = platform::replaceAll(path, "//", "/");
-    return path;
-}
-
-std::string withoutTrailingSlash(std::string path) {
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    return path;
-}
-
 std::string twoDigits(int n) { return (n >= 0 && n < 10 ? "0" : "") + std::to_string(n); }
-
-std::string trimSlashes(const std::string& text) {
-    const auto first = text.find_first_not_of('/');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of('/') - first + 1);
-}
 
 }  // namespace
 
@@ -39,10 +22,6 @@ std::string ArchiveFolderName(const std::string& archive) {
     return platform::replaceAll(platform::lowerCase(archive), " ", "_");
 }
 
-std::string RemoteRootFor(const std::string& loginFolder, const std::string& sitePath) {
-    return withoutTrailingSlash(ftpclient::PathUnderLogin(loginFolder, collapseSlashes("/" + sitePath + "/VL")));
-}
-
 std::string RemoteFolder(SiteLevel level, const std::string& subject, const std::string& archive) {
     const std::string& root = moduleState().remoteRoot;
     switch (level) {
@@ -52,16 +31,6 @@ std::string RemoteFolder(SiteLevel level, const std::string& subject, const std:
         case SiteLevel::Archive: return root + "/" + subject + "/" + archive;
     }
     return root;
-}
-
-std::string RemoteDocumentFolder(const std::string& subject, const std::string& archive, const std::string& folder) {
-    return RemoteFolder(SiteLevel::Archive, subject, archive) + "/" + folder;
-}
-
-std::string ControlFolderPath(const std::string& sitePath, const std::string& subject, const std::string& archive,
-                              const std::string& folder) {
-    const std::string path = trimSlashes(sitePath);
-    return (path.empty() ? "" : path + "/") + "VL/" + subject + "/" + archive + "/" + folder;
 }
 
 std::string MirrorFolder(SiteLevel level) {

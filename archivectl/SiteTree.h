@@ -14,16 +14,8 @@ std::string SubjectFolderName(const std::string& subject);
 // A: the archive in lower case with blanks as "_".
 std::string ArchiveFolderName(const std::string& archive);
 
-// The root R of the tree: loginFolder in front of "/" & sitePath & "/VL" unless it is already
-// a prefix, every "//" made "/", no "/" at the end.
-std::string RemoteRootFor(const std::string& loginFolder, const std::string& sitePath);
 // Remote folders below moduleState().remoteRoot: R, R/images, R/S, R/S/A.
 std::string RemoteFolder(SiteLevel level, const std::string& subject = "", const std::string& archive = "");
-// R/S/A/F, the folder of one month or custom folder.
-std::string RemoteDocumentFolder(const std::string& subject, const std::string& archive, const std::string& folder);
-// The rdir of a file-manager control: the site path, "VL", S, A and F joined by "/".
-std::string ControlFolderPath(const std::string& sitePath, const std::string& subject, const std::string& archive,
-                              const std::string& folder);
 
 // Local mirror folders (Windows paths ending in "\"): programFolder, programFolder & "Course\",
 // programFolder & "Course\Archive\". The images level has no mirror; it maps to programFolder & "images\".

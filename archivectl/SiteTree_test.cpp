@@ -25,19 +25,6 @@ TEST(SiteTree, MonthFoldersOfADateRange) {
     EXPECT_EQ(year.back(), "August_2007");
 }
 
-TEST(SiteTree, RemoteRootBelowTheLoginFolder) {
-    struct Case { const char* login; const char* path; const char* root; } cases[] = {
-        {"/home/t1", "", "/home/t1/VL"},
-        {"/home/t1", "public_html", "/home/t1/public_html/VL"},
-        {"/home/t1", "/home/t1/public_html/", "/home/t1/public_html/VL"},
-        {"/home/t1", "home/t10", "/home/t1/home/t10/VL"},  // a prefix counts by whole folders
-        {"/", "", "/VL"},
-        {"/", "www", "/www/VL"},
-        {"", "www", "/www/VL"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(RemoteRootFor(c.login, c.path), c.root) << c.login << " " << c.path;
-}
-
 TEST(SiteTree, FolderNamesAndPaths) {
     resetModuleState();
     ModuleState& state = moduleState();
@@ -48,9 +35,6 @@ TEST(SiteTree, FolderNamesAndPaths) {
     EXPECT_EQ(RemoteFolder(SiteLevel::Site), "/home/t1/VL");
     EXPECT_EQ(RemoteFolder(SiteLevel::Images), "/home/t1/VL/images");
     EXPECT_EQ(RemoteFolder(SiteLevel::Archive, "MATH", "grade9"), "/home/t1/VL/MATH/grade9");
-    EXPECT_EQ(RemoteDocumentFolder("MATH", "grade9", "May_2007"), "/home/t1/VL/MATH/grade9/May_2007");
-    EXPECT_EQ(ControlFolderPath("public_html", "MATH", "grade9", "May_2007"), "public_html/VL/MATH/grade9/May_2007");
-    EXPECT_EQ(ControlFolderPath("", "MATH", "grade9", "May_2007"), "VL/MATH/grade9/May_2007");
     EXPECT_EQ(MirrorFile(SiteLevel::Subject, "index.htm"), "C:\\Program Files\\Vellumo\\Course\\index.htm");
     EXPECT_EQ(MirrorFolder(SiteLevel::Archive), "C:\\Program Files\\Vellumo\\Course\\Archive\\");
     EXPECT_EQ(imagesLevelFiles().size(), 22u);

@@ -120,10 +120,6 @@ bool RootInFrontOfVL(const std::string& rdirText, std::string& root) {
     return true;
 }
 
-bool BeginsWithFolderNoCase(const std::string& text, const std::string& prefix) {
-    return platform::equalsNoCase(text.substr(0, prefix.size()), prefix);
-}
-
 void ConnectSession(const ConnectView& view) {
     ModuleState& state = moduleState();
     prepareSession(view);

@@ -41,8 +41,4 @@ HostSplit SplitHostPath(const std::string& ftpHost);
 // when it holds neither.
 bool RootInFrontOfVL(const std::string& rdirText, std::string& root);
 
-// True when the first as many characters of text as prefix has equal prefix, without regard
-// to case (an empty prefix always matches).
-bool BeginsWithFolderNoCase(const std::string& text, const std::string& prefix);
-
 }  // namespace filemanager

@@ -31,17 +31,6 @@ platform::ProgramStart BatchProgramStart(const std::string& program, const std::
     return start;
 }
 
-std::string BatchCommandText(const platform::ProgramStart& start) {
-    std::string text;
-    for (std::size_t i = 0; i < start.arguments.size(); ++i) {
-        const std::string& argument = start.arguments[i];
-        if (i > 0) text += " ";
-        // The program and the options stand bare; every value is quoted.
-        text += (i == 0 || (!argument.empty() && argument[0] == '-')) ? argument : sftp::quoteOperand(argument);
-    }
-    return text;
-}
-
 std::string BatchProgram(const std::string& programFolder) {
     const std::string local = programFolder + "mvsftp";
     if (!programFolder.empty() && platform::FileSystemObject::FileExists(local)) return local;

@@ -22,9 +22,6 @@ std::string BatchScriptText(const std::string& remoteDir, const std::string& loc
 platform::ProgramStart BatchProgramStart(const std::string& program, const std::string& user,
                                          const std::string& password, const std::string& scriptPath,
                                          const std::string& site);
-// The program's command line as text (quoted operands), for messages and logs; it carries
-// no password.
-std::string BatchCommandText(const platform::ProgramStart& start);
 // The batch program: mvsftp in the program folder when it is there, else found on the
 // program search path.
 std::string BatchProgram(const std::string& programFolder);

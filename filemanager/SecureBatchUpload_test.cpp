@@ -59,8 +59,6 @@ TEST(BatchCommand, ThePasswordTravelsInTheEnvironmentNotOnTheCommandLine) {
     EXPECT_EQ(std::count(start.arguments.begin(), start.arguments.end(), "-pw"), 0);
     EXPECT_EQ(start.environment.at(filemanager::kBatchPasswordVariable), "s3cret pw");
     EXPECT_EQ(start.style, platform::WindowStyle::Minimized);
-    EXPECT_EQ(filemanager::BatchCommandText(start),
-              "mvsftp -l \"teacher\" -b \"C:\\\\Program Files\\\\Vellumo\\\\rad1.tmp\" -be -k -mv \"done\" \"myhost\"");
 }
 
 class BatchLaunch : public testsupport::EnvironmentTest {};

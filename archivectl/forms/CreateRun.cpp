@@ -341,8 +341,8 @@ bool RunChecksAndConnect(frmCreate& form) {
     if (!nameCheck(form, form.cbarch, kArchiveCharacters, kArchiveInvalid)) return false;
     form.loadCourseDirs(text(form.txtCourse), text(form.txtMainDir));
 
-    setText(form.txtCourse, platform::replaceAll(platform::upperCase(text(form.txtCourse)), " ", "_"));
-    setText(form.txtMainDir, platform::replaceAll(platform::lowerCase(text(form.txtMainDir)), " ", "_"));
+    setText(form.txtCourse, SubjectFolderName(text(form.txtCourse)));
+    setText(form.txtMainDir, ArchiveFolderName(text(form.txtMainDir)));
     form.setCursor(Qt::WaitCursor);
     state.secureFtp = form.chkSecure->isChecked();
     ftp()->secure(state.secureFtp);

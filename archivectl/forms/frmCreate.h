@@ -182,10 +182,8 @@ private:
     void buildControls();
     void connectHandlers();
     void fillSubjectList();
-    void fillArchiveList();
     void fillDateLists();
     void loadStoredFields();
-    void chooseSubject(const std::string& subject);
     void fillPageTitles();
     bool subjectOrArchiveCheck(ListCombo* list, bool subject);
     bool courseTextCheck(QLineEdit* field);

@@ -334,8 +334,6 @@ void FilePane::applyListingButtons() {
     }
 }
 
-bool FilePane::autoTransfer() const { return !OptBinary->isChecked() && !OptAscii->isChecked(); }
-
 bool FilePane::selectRunTransferType() {
     ModuleState& state = moduleState();
     if (!state.ftpSession) return false;

@@ -114,7 +114,6 @@ protected:
     // The transfer type chosen for a run: binary or ASCII for the whole run; false when the
     // run selects it per file (Auto).
     bool selectRunTransferType();
-    bool autoTransfer() const;
     // Every row's type icon again and button 4 back to "Check &All".
     void restoreTypeIcons();
     // Scrolls the list so that the row is in view.
