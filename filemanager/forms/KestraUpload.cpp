@@ -5,6 +5,7 @@
 #include "ArchiveIndexRefresh.h"
 #include "ButtonPrologue.h"
 #include "ConnectionCheck.h"
+#include "FolderAndPathSteps.h"
 #include "Kestra.h"
 #include "KestraUpload.h"
 #include "ModuleState.h"
@@ -117,13 +118,7 @@ void Kestra::cmdUpload_Click() {
     ButtonPrologue prologue(*this, ButtonEntry::Upload);
     ModuleState& state = moduleState();
     prologue.Start();
-    bool go = true;
-    prologue.run([&] { prologue.FolderSplit(); });
-    prologue.run([&] { go = prologue.ParameterCheck(); });
-    if (!go) return;
-    prologue.run([&] { prologue.LastLocalFolder(); });
-    prologue.run([&] { go = prologue.LocalPathCheck(); });
-    if (!go) return;
+    if (!FolderAndPathSteps(prologue)) return;
     prologue.run([&] { ReadCourseSettings(state.currentSubject); });
     const std::string path = text();
     if (state.secureFtp && state.batchUpload && !FileSystemObject::FolderExists(path)) {
