@@ -97,12 +97,7 @@ TransferPane::CopyOutcome TransferPane::copyCheckedRows(const CopySteps& steps) 
         return outcome;
     };
 
-    lockButtonsForRun();
-    showHourglass(true);
-    startMarker();
-    state.paneBusy = true;
-    const bool perFile = !selectRunTransferType();
-    clearSelection();
+    const bool perFile = startRun();
     const int rows = lvServer->itemCount();
     PageScroller pages(rows);
     if (rows > 0) scrollToRow(1);
@@ -123,13 +118,7 @@ TransferPane::CopyOutcome TransferPane::copyCheckedRows(const CopySteps& steps) 
         }
         outcome.failed += (outcome.failed.empty() ? "" : ", ") + name;
         if (!running()) return ended(CopyOutcome::End::CancelledAfterAttempts, name);
-        ImgUpload->hide();
-        showHourglass(false);
-        platform::MsgBox(steps.failure(name), platform::vbCritical, kProgramTitle);
-        if (running()) {
-            ImgUpload->show();
-            showHourglass(true);
-        }
+        reportFailedFile(steps.failure(name));
     }
 
     if (!self) return ended(CopyOutcome::End::PaneClosed, std::string());
@@ -138,6 +127,28 @@ TransferPane::CopyOutcome TransferPane::copyCheckedRows(const CopySteps& steps) 
     lbout->clear();
     if (outcome.met > 0) restoreTypeIcons();
     return outcome;
+}
+
+bool TransferPane::startRun() {
+    lockButtonsForRun();
+    showHourglass(true);
+    startMarker();
+    moduleState().paneBusy = true;
+    const bool perFile = !selectRunTransferType();
+    clearSelection();
+    return perFile;
+}
+
+void TransferPane::reportFailedFile(const std::string& prompt) {
+    QPointer<TransferPane> self(this);
+    ImgUpload->hide();
+    showHourglass(false);
+    platform::MsgBox(prompt, platform::vbCritical, kProgramTitle);
+    // Exit may have come while the message was up.
+    if (self && Timer1->enabled()) {
+        ImgUpload->show();
+        showHourglass(true);
+    }
 }
 
 TransferPane::Attempts TransferPane::attemptFile(const RowInWork& work, const CopySteps& steps) {

@@ -24,7 +24,8 @@ public:
     void setPaneEnabled(bool enabled);
     // The pane locked with the status line saying so while the archive index is rebuilt.
     void showIndexRebuild(bool rebuilding);
-    // No Copy, Rename or View: the pane shows a folder it has no partner folder for.
+    // Copy, Rename and View off: for a pane opened on top of the other one, or one without a
+    // local folder.
     void disableCopyRenameView();
     // Each activation of the window.
     virtual void activatePane() = 0;
@@ -64,7 +65,8 @@ protected:
     // and the run goes on. Exit (the marker's timer off) ends the run at the next check.
     CopyOutcome copyCheckedRows(const CopySteps& steps);
 
-    // Exit noticed: the run ends, not busy, with the message; the cancel is taken.
+    // Exit noticed during a run: the pane is no longer busy, the message says what was
+    // cancelled, and the cancel flag is cleared for the next run.
     static void reportCancelled(const std::string& prompt, const char* title);
     // The control's remote folder below the login folder, where the transfers work.
     static void enterTransferFolder();
@@ -76,6 +78,12 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // The run's start: only Exit usable, the marker running, the pane busy. True when the
+    // transfer type follows each file's extension.
+    bool startRun();
+    // A file that did not arrive; the run goes on unless Exit came meanwhile.
+    void reportFailedFile(const std::string& prompt);
+
     enum class Attempts { Arrived, Failed, Cancelled };
     // The checked row a Copy run works on.
     struct RowInWork {
