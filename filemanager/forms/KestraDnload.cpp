@@ -4,7 +4,6 @@
 #include "ButtonPrologue.h"
 #include "FolderAndPathSteps.h"
 #include "Kestra.h"
-#include "KestraUpload.h"
 #include "ModuleState.h"
 
 namespace filemanager {
@@ -18,8 +17,7 @@ void Kestra::cmdDnload_Click() {
     if (!FolderAndPathSteps(prologue)) return;
     if (!prologue.LoginAndFolderSteps()) return;
     if (!state.loginCancelled) {
-        const std::string path = text();
-        prologue.run([&] { ShowRemote(*this, prologue, path); });
+        prologue.run([&] { showRemote(); });
         if (state.loginSkip) {
             state.loginSkip = false;
             state.loggedIn = false;
