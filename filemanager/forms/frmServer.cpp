@@ -25,7 +25,6 @@
 #include "cFTP.h"
 
 #include <QAction>
-#include <QEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QRadioButton>

@@ -14,7 +14,6 @@
 #include "MessageBox.h"
 #include "RuntimeError.h"
 #include "ServerNames.h"
-#include "Toolbar.h"
 #include "cFTP.h"
 
 #include <QLabel>

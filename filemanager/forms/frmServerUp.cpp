@@ -17,7 +17,6 @@
 #include "Twips.h"
 #include "cFTP.h"
 
-#include <QEvent>
 #include <QAction>
 #include <QLabel>
 #include <QMenu>

@@ -7,7 +7,6 @@
 #include "ArchiveIndexRefresh.h"
 #include "ConnectionCheck.h"
 #include "ModuleState.h"
-#include "PaneFormat.h"
 #include "ScreenPointer.h"
 
 #include "FormTimer.h"
@@ -15,8 +14,6 @@
 #include "ListView.h"
 #include "MessageBox.h"
 #include "PathMapper.h"
-#include "RuntimeError.h"
-#include "Toolbar.h"
 #include "cFTP.h"
 
 #include <QLabel>
