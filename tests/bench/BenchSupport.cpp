@@ -1,5 +1,6 @@
 #include "BenchSupport.h"
 
+#include "Application.h"
 #include "Environment.h"
 #include "MessageBox.h"
 #include "ModuleState.h"
@@ -156,7 +157,7 @@ bool isClient(int argc, char** argv) { return argc > 1 && std::strcmp(argv[1], "
 int runClient(int argc, char** argv) {
     if (argc < 4) return 2;
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
+    platform::ui::Application application(argc, argv);
     platform::ui::startUi();
     auto dialogs = std::make_shared<FailingDialogs>();
     platform::setDialogService(dialogs);
