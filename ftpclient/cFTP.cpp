@@ -279,7 +279,11 @@ std::shared_ptr<cDirList> cFTP::GetDirectoryListing(const std::string& sFilter) 
         SetErrorText(ftp::GetLastError(), "InternetFindNextFile");
         return nullptr;
     }
-    listedSizes_.take(GetFTPDirectory(), *list);
+    // A filter naming another folder lists that folder's files: their sizes are not kept.
+    if (sFilter.find('/') == std::string::npos)
+        listedSizes_.take(GetFTPDirectory(), *list);
+    else
+        listedSizes_.clear();
     return list;
 }
 
