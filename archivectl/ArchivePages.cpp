@@ -1,5 +1,9 @@
 #include "ArchivePages.h"
 
+#include "AppendArchiveIndexColumns.h"
+#include "PageBanner.h"
+#include "PopupScript.h"
+
 #include "FileSystemObject.h"
 #include "ListHelpers.h"
 #include "MenuPages.h"
@@ -26,47 +30,30 @@ using ftpclient::EscapeAmpersands;
 using ftpclient::ProperCase;
 using platform::replaceAll;
 
-// Pieces shared by the rebuilt update page and archive index page: the title bar and the
-// heading, and the title with the instructor.
-std::string titleBarAndHeading(const std::string& heading) {
-    return "<div class=\"headertop\"><table width=\"800\" height=\"45\" background=\"title1.jpg\">"
-           "<tr><td></td></tr></table></div>"
-           "<div id=\"main_titleh\" class=\"main_titleh\">" +
-           heading + "</div><span id=\"main_title\" class=\"main_title\">" + heading + "</span>";
+const char* const kStylesheetLink = "<link rel=\"stylesheet\" type=\"text/css\" href=\"archive.css\"/>";
+
+std::string updatePageStart() {
+    return std::string(kStylesheetLink) +
+           "<HTML><HEAD><TITLE>UPDATE PAGE</TITLE></HEAD><BODY onload=\"dostartup();\" class=\"desktop\">" +
+           controlcommon::PopupScript({.open = "<script>  ", .declaresVariables = false, .windowName = "pop_pageT"});
 }
 
-std::string popupChoiceBox(const std::string& cellStart, const std::string& checkBox) {
-    return "<span id=\"cpl\"><table cellpadding=\"0\" cellspacing=\"0\" valign=\"top\" id=\"popup\" width=\"38\" "
-           "height=\"38\" border=\"0\" background=\"../../images/popup.gif\" style=\"background-repeat:no-repeat;\">"
-           "  <tr>" +
-           cellStart + "      <form name=\"f1\">" + checkBox + "      </form>    </td>   </tr></table></span>";
+std::string updatePageBanner(const std::string& heading, const std::string& title, const std::string& instructor) {
+    return controlcommon::PageBanner({.heading = heading,
+                                      .title = title,
+                                      .instructor = instructor,
+                                      .choiceCell = "    <td valign=top align=\"center\">",
+                                      .choiceBox = "        <input type=\"checkbox\" id=\"sp\" checked=\"1\">"});
 }
 
-std::string titleAndInstructor(const std::string& title, const std::string& instructor) {
-    return "<div id=\"title\"></div><div class=\"titleth\">" + title + "<span class=\"insth\">" + instructor +
-           "</span></div><div class=\"titlet\">" + title + "<span class=\"inst\">" + instructor + "</span></div>";
-}
-
-const char* const kLogo =
-    "<div id=\"s_icn\"><table border=\"0\" width=\"64\" height=\"64\"><tr><td><img src=\"logo.gif\" border=\"0\"/>"
-    "</td></tr></table></div>";
-
-// The head of the update page up to the heading; the title is added after it.
-std::string updatePageStart(const std::string& heading) {
-    return "<link rel=\"stylesheet\" type=\"text/css\" href=\"archive.css\"/><HTML>"
-           "<HEAD><TITLE>UPDATE PAGE</TITLE></HEAD><BODY onload=\"dostartup();\" class=\"desktop\">"
-           "<script>  width = screen.width;height = screen.height - 60;"
-           "winFeatures = \"width=\"+width+\",height=\"+ height+\",menubar=no,toolbar=no,\"+"
-           "\"location=no,status=no,scrollbars=yes,left=0,top=0\";"
-           "function doPopup(p){if(document.f1.sp.checked){  window.open(p, 'pop_pageT', winFeatures);}"
-           "else{ location.href = p;}}</script>" +
-           titleBarAndHeading(heading);
-}
-
-std::string updatePageRest(const std::string& title, const std::string& instructor) {
-    return popupChoiceBox("    <td valign=top align=\"center\">",
-                          "        <input type=\"checkbox\" id=\"sp\" checked=\"1\">") +
-           titleAndInstructor(title, instructor) + kLogo + kUpdateSpacer;
+// The cookie statement of a ticked box is written without the blank the others have.
+std::string archiveIndexScript() {
+    return controlcommon::PopupScript(
+        {.open = "<script>",
+         .declaresVariables = true,
+         .windowName = "pop_pageL",
+         .cookie = controlcommon::PopupChoiceCookie{.library = ftpclient::LibraryVariant::ArchiveControl,
+                                                     .storeChecked = "  setCookie(\"MVVellumoPopup\",\"1\",\"/\");"}});
 }
 
 // Two trailing characters that read as a number (a sign, digits and one point, blanks around).
@@ -105,6 +92,24 @@ std::vector<std::string> archiveFolderList(const std::string& subject, const std
     return folders;
 }
 
+std::shared_ptr<const ftpclient::cDirList> listFolder(const std::string& folder) {
+    if (!session::SetFTPDirectory(folder)) return nullptr;
+    std::shared_ptr<const ftpclient::cDirList> list = session::GetDirectoryListing("*");
+    session::SetFTPDirectory("..");
+    return list;
+}
+
+// The update page's table and the init script's lines of a folder that got its column; a
+// folder passed over keeps its number free.
+void addFolderControl(const std::string& subject, const std::string& archive, std::size_t position,
+                      const std::string& folder) {
+    ModuleState& state = moduleState();
+    const int n = static_cast<int>(position) + 1;
+    state.updatePageText += UpdateFolderTable(n);
+    state.initScriptText += InitScriptFolderLines(
+        n, ControlFolderPathFromRoot(state.remoteRoot, state.ftpHome, subject, archive, folder), folder);
+}
+
 void writeOrFail(const std::string& path, const std::string& text) {
     if (!WritePageFile(path, text)) throw platform::RuntimeError(75, "Path/File access error");
 }
@@ -118,7 +123,7 @@ bool deleteInProgress() {
 
 std::string RebuildUpdatePageHead(const std::string& heading, const std::string& title,
                                   const std::string& instructor) {
-    return EscapeAmpersands(updatePageStart(heading) + updatePageRest(title, instructor));
+    return EscapeAmpersands(updatePageStart() + updatePageBanner(heading, title, instructor) + kUpdateSpacer);
 }
 
 std::string RebuildUpdatePageClosing() {
@@ -127,22 +132,10 @@ std::string RebuildUpdatePageClosing() {
 
 std::string RebuildArchiveIndexHead(const std::string& heading, const std::string& title,
                                     const std::string& instructor) {
-    std::string page = "<html><head><title>" + title + "</title></head>";
-    page += "<link rel=\"stylesheet\" type=\"text/css\" href=\"archive.css\"/>";
-    page += "<body class=desktop onLoad=\"startUp();\">";
-    page += "<script>var width = screen.width;var height = screen.height - 60;";
-    page += "var winFeatures = \"width=\"+width+\",height=\"+ height+\",menubar=no,toolbar=no,\"+"
-            "\"location=no,status=no,scrollbars=yes,left=0,top=0\";";
-    page += "function doPopup(p){if(document.f1.sp.checked){  setCookie(\"MVVellumoPopup\",\"1\",\"/\");";
-    page += "  window.open(p, 'pop_pageL', winFeatures);}else{  setCookie(\"MVVellumoPopup\",\"0\", \"/\");";
-    page += " location.href = p;}}";
-    ftpclient::AddCookieScript(page, ftpclient::LibraryVariant::ArchiveControl);
-    page += "</script>";
-    page += titleBarAndHeading(heading);
-    page += popupChoiceBox("    <td valign=\"top\" align=\"center\">",
-                           "        <input type=\"checkbox\" id=\"sp\" checked=\"1\"/>");
-    page += titleAndInstructor(title, instructor);
-    return EscapeAmpersands(page) + kLogo + "<div id=\"main\"><table border=\"0\"><tr valign=top>";
+    const std::string page = "<html><head><title>" + title + "</title></head>" + kStylesheetLink +
+                             "<body class=desktop onLoad=\"startUp();\">" + archiveIndexScript() +
+                             controlcommon::PageBanner({.heading = heading, .title = title, .instructor = instructor});
+    return EscapeAmpersands(page) + "<div id=\"main\"><table border=\"0\"><tr valign=top>";
 }
 
 std::string RebuildArchiveTitle(const std::string& subject, const std::string& archive) {
@@ -187,17 +180,9 @@ bool GenArchivePage(const std::string& subject, const std::string& archive, cons
     session::GetDirectoryListing("*");
 
     state.pageBuffer = RebuildArchiveIndexHead(heading, title, instructor);
-    const std::vector<std::string> folders = archiveFolderList(subject, archive);
-    for (std::size_t i = 0; i < folders.size(); ++i) {
-        const std::string& folder = folders[i];
-        const int n = static_cast<int>(i) + 1;
-        if (!session::SetFTPDirectory(folder)) continue;
-        state.updatePageText += UpdateFolderTable(n);
-        state.initScriptText += InitScriptFolderLines(
-            n, ControlFolderPathFromRoot(state.remoteRoot, state.ftpHome, subject, archive, folder), folder);
-        AppendArchiveIndexColumn(state.pageBuffer, folder, *session::GetDirectoryListing("*"));
-        session::SetFTPDirectory("..");
-    }
+    controlcommon::AppendArchiveIndexColumns(
+        state.pageBuffer, archiveFolderList(subject, archive), listFolder, controlcommon::MissingFolder::Skip,
+        [&](std::size_t position, const std::string& folder) { addFolderControl(subject, archive, position, folder); });
     state.pageBuffer += kArchiveIndexClosing;
     state.updatePageText += RebuildUpdatePageClosing();
     state.initScriptText += "}";

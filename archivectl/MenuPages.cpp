@@ -1,5 +1,8 @@
 #include "MenuPages.h"
 
+#include "PageBanner.h"
+#include "PopupScript.h"
+
 #include "CMVCryptInterface.h"
 #include "CryptClient.h"
 #include "MessageBox.h"
@@ -40,32 +43,15 @@ std::string menuPageHead(const MenuHeadValues& v, const std::string& heading, co
     std::string page = v.titleElement;
     page += "<link rel=\"stylesheet\" type=\"text/css\" href=\"archive.css\"/>";
     page += "<body class=\"desktop\" onLoad=\"startUp();\">";
-    page += v.scriptOpen + "var width = screen.width;";
-    page += "var height = screen.height - 60;";
-    page += "var winFeatures = \"width=\"+width+\",height=\"+ height+\",menubar=no,toolbar=no,\"+"
-            "\"location=no,status=no,scrollbars=yes,left=0,top=0\";";
-    page += "function doPopup(p){if(document.f1.sp.checked){";
-    page += "  setCookie(\"MVVellumoPopup\",\"1\", \"/\");";
-    page += "  window.open(p, '" + v.windowName + "', winFeatures);";
-    page += "}else{";
-    page += "  setCookie(\"MVVellumoPopup\",\"0\", \"/\");";
-    page += " location.href = p;}}";
-    ftpclient::AddCookieScript(page, ftpclient::LibraryVariant::ArchiveControl);
-    page += "</script>";
-    page += "<div class=\"headertop\"><table width=\"800\" height=\"45\" background=\"title1.jpg\">"
-            "<tr><td></td></tr></table></div>";
-    page += "<div id=\"main_titleh\" class=\"main_titleh\">" + heading + "</div>";
-    page += "<span id=\"main_title\" class=\"main_title\">" + heading + "</span>";
-    page += "<span id=\"cpl\"><table cellpadding=\"0\" cellspacing=\"0\" valign=\"top\" id=\"popup\" width=\"38\" "
-            "height=\"38\" border=\"0\" background=\"" +
-            v.popupPicture + "\" style=\"background-repeat:no-repeat;\">";
-    page += "  <tr>    <td valign=\"top\" align=\"center\">      <form name=\"f1\">"
-            "        <input type=\"checkbox\" id=\"sp\" checked=\"1\"/>      </form>    </td>   </tr></table></span>";
-    page += "<div id=\"title\"></div>";
-    page += "<div class=\"titleth\">MENU - " + v.menuTitle + "<span class=\"insth\">" + instructor + "</span></div>";
-    page += "<div class=\"titlet\">MENU - " + v.menuTitle + "<span class=\"inst\">" + instructor + "</span></div>";
-    page += "<div id=\"s_icn\"><table border=\"0\" width=\"64\" height=\"64\"><tr><td>"
-            "<img src=\"logo.gif\" border=\"0\"/></td></tr></table></div>";
+    page += controlcommon::PopupScript(
+        {.open = v.scriptOpen,
+         .declaresVariables = true,
+         .windowName = v.windowName,
+         .cookie = controlcommon::PopupChoiceCookie{.library = ftpclient::LibraryVariant::ArchiveControl}});
+    page += controlcommon::PageBanner({.heading = heading,
+                                       .title = "MENU - " + v.menuTitle,
+                                       .instructor = instructor,
+                                       .popupPicture = v.popupPicture});
     page += "<div id=\"menubox1\"></div><div id=\"menubox2\"></div><div id=\"menubox\"><span><table><tr>"
             "  <td class=\"mchar\" valign=\"top\"><img src=\"menuchar.gif\" border=\"0\"/></td>"
             "  <td valign=\"center\">    <table>";

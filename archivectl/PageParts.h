@@ -1,31 +1,22 @@
 #pragma once
-// What the page writers of the archive control library have in common: writing a page file,
-// the XML and XSL wrappers, and the pieces of the archive pages whose text is the same in
-// every writer (the folder table of the update page, the init script, the archive index
-// columns and closing). Pieces that differ between the writers stay with each writer.
-#include <string>
+// What the page writers of the archive control library have in common: the page files and
+// their XML and XSL wrappers and the archive index columns (written once for both control
+// libraries, named here as the archive control's own), and the pieces only this library
+// writes: the folder table of the update page, the init script and the index page's closing.
+// Pieces that differ between the writers stay with each writer.
+#include "AppendArchiveIndexColumn.h"
+#include "WritePageFile.h"
+#include "XmlVariantText.h"
+#include "XslVariantText.h"
 
-namespace ftpclient {
-class cDirList;
-}
+#include <string>
 
 namespace archivectl {
 
-// Writes text as one line followed by CR LF in Windows-1252, replacing the file. Characters
-// without a code become "?". The folder is created when missing; the bytes go to a temporary
-// file renamed over the old one, so a failed write leaves the old page whole.
-bool WritePageFile(const std::string& path, const std::string& text);
-
-// The XML variant of a page: four lines naming stylesheetName ("index.xsl", "update.xsl");
-// the last line's CR LF is added by WritePageFile.
-std::string XmlVariantText(const std::string& stylesheetName);
-// The XSL variant of a page: the three header lines, the page text (SingleRootPageText) with
-// "</xsl:template>" on the same line, and the closing tag.
-std::string XslVariantText(const std::string& pageText);
-// The page text as one document: a style sheet link written before the html tag (the update
-// page) moves to the start of the head, else the transform yields two top-level elements,
-// which browsers refuse to show.
-std::string SingleRootPageText(const std::string& pageText);
+using controlcommon::AppendArchiveIndexColumn;
+using controlcommon::WritePageFile;
+using controlcommon::XmlVariantText;
+using controlcommon::XslVariantText;
 
 // A name placed inside a double-quoted script string: "\" and '"' escaped, nothing else.
 std::string QuotedScriptName(const std::string& name);
@@ -50,9 +41,6 @@ std::string ControlFolderPathFromRoot(const std::string& remoteRoot, const std::
                                       const std::string& subject, const std::string& archive,
                                       const std::string& folder);
 
-// One column of the archive index page: the folder's heading and, when its listing holds
-// any entry, the table of its file rows.
-void AppendArchiveIndexColumn(std::string& pageBuffer, const std::string& folder, const ftpclient::cDirList& list);
 // The end of the archive index page after the last column.
 inline constexpr const char* kArchiveIndexClosing = "</tr></table></div></body></html>";
 

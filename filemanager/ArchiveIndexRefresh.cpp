@@ -6,7 +6,12 @@
 #include "ScreenPointer.h"
 #include "SettingsReaders.h"
 
-#include "../archivectl/PageParts.h"
+#include "AppendArchiveIndexColumns.h"
+#include "PageBanner.h"
+#include "PopupScript.h"
+#include "WritePageFile.h"
+#include "XmlVariantText.h"
+#include "XslVariantText.h"
 
 #include "MessageBox.h"
 #include "PageText.h"
@@ -58,17 +63,26 @@ std::shared_ptr<ftpclient::cDirList> listCurrentFolder() {
     return list;
 }
 
-// Adds the folder's column when the folder can be entered; true when it could.
-bool appendFolderColumn(std::string& page, const std::string& folder) {
+// The folder's listing, entered from the archive folder; null when it cannot be entered.
+std::shared_ptr<const ftpclient::cDirList> listFolder(const std::string& folder) {
     ftpclient::cFTP& ftp = session();
-    if (!ftp.SetFTPDirectory(folder)) return false;
-    archivectl::AppendArchiveIndexColumn(page, folder, *listCurrentFolder());
+    if (!ftp.SetFTPDirectory(folder)) return nullptr;
+    std::shared_ptr<const ftpclient::cDirList> list = listCurrentFolder();
     ftp.SetFTPDirectory("..");
-    return true;
+    return list;
+}
+
+// The custom folders that are set, in their order.
+std::vector<std::string> customFolderList() {
+    const std::vector<std::string>& custom = moduleState().customFolders;
+    std::vector<std::string> folders;
+    for (std::size_t j = 1; j <= 12 && j < custom.size(); ++j)
+        if (!custom[j].empty()) folders.push_back(custom[j]);
+    return folders;
 }
 
 void writeOrFail(const std::string& name, const std::string& text) {
-    if (!archivectl::WritePageFile(mirrorFile(name), text)) throw platform::RuntimeError(75, "Path/File access error");
+    if (!controlcommon::WritePageFile(mirrorFile(name), text)) throw platform::RuntimeError(75, "Path/File access error");
 }
 
 // Each file goes up under a temporary name and replaces the one on the server only once it
@@ -116,46 +130,12 @@ std::string ArchiveIndexHead(const std::string& title, const std::string& headin
     page += "</head>";
     page += "<link rel=\"stylesheet\" type=\"text/css\" href=\"archive.css\"/>";
     page += "<body class=\"desktop\" onLoad=\"startUp();\">";
-    page += "<script>var width = screen.width;";
-    page += "var height = screen.height - 60;";
-    page += "var winFeatures = \"width=\"+width+\",height=\"+ height+\",menubar=no,toolbar=no,\"+"
-            "\"location=no,status=no,scrollbars=yes,left=0,top=0\";";
-    page += "function doPopup(p){";
-    page += "if(document.f1.sp.checked){";
-    page += "  setCookie(\"MVVellumoPopup\",\"1\", \"/\");";
-    page += "  window.open(p, 'pop_pageL', winFeatures);";
-    page += "}";
-    page += "else{";
-    page += "  setCookie(\"MVVellumoPopup\",\"0\", \"/\");";
-    page += " location.href = p;";
-    page += "}";
-    page += "}";
-    ftpclient::AddCookieScript(page, ftpclient::LibraryVariant::FileManager);
-    page += "</script>";
-    page += "<div class=\"headertop\"><table width=\"800\" height=\"45\" background=\"title1.jpg\"><tr><td></td></tr>"
-            "</table>";
-    page += "</div>";
-    page += "<div id=\"main_titleh\" class=\"main_titleh\">" + heading + "</div>";
-    page += "<span id=\"main_title\" class=\"main_title\">" + heading + "</span>";
-    page += "<span id=\"cpl\">";
-    page += "<table cellpadding=\"0\" cellspacing=\"0\" valign=\"top\" id=\"popup\" width=\"38\" height=\"38\" "
-            "border=\"0\" background=\"../../images/popup.gif\" style=\"background-repeat:no-repeat;\">";
-    page += "  <tr>";
-    page += "    <td valign=\"top\" align=\"center\">";
-    page += "      <form name=\"f1\">";
-    page += "        <input type=\"checkbox\" id=\"sp\" checked=\"1\"/>";
-    page += "      </form>";
-    page += "    </td>";
-    page += "   </tr>";
-    page += "</table>";
-    page += "</span>";
-    page += "<div id=\"title\"></div>";
-    page += "<div class=\"titleth\">" + title + "<span class=\"insth\">" + teacher + "</span></div>";
-    page += "<div class=\"titlet\">" + title + "<span class=\"inst\">" + teacher + "</span></div>";
-    page += "<div id=\"s_icn\">";
-    page += "<table border=\"0\" width=\"64\" height=\"64\"><tr><td><img src=\"logo.gif\" border=\"0\"/></td></tr>";
-    page += "</table>";
-    page += "</div>";
+    page += controlcommon::PopupScript({.open = "<script>",
+                                        .declaresVariables = true,
+                                        .windowName = "pop_pageL",
+                                        .cookie = controlcommon::PopupChoiceCookie{
+                                            .library = ftpclient::LibraryVariant::FileManager}});
+    page += controlcommon::PageBanner({.heading = heading, .title = title, .instructor = teacher});
     return ftpclient::EscapeAmpersands(page);
 }
 
@@ -206,20 +186,17 @@ bool GenArchiveIndex() {
         const std::string title = ArchiveIndexTitle(state.currentArchive, state.currentSubject);
         state.pageBuffer = ArchiveIndexHead(title, ArchiveIndexHeading(course.school, course.dept), course.tName);
         state.pageBuffer += "<div id=\"main\"><table border=\"0\"><tr valign=\"top\">";
-        if (state.useCustomFolders) {
-            for (std::size_t j = 1; j <= 12 && j < state.customFolders.size(); ++j)
-                if (!state.customFolders[j].empty()) appendFolderColumn(state.pageBuffer, state.customFolders[j]);
-        } else {
-            for (const std::string& folder :
-                 ArchiveMonthFolders(course.startMonth, course.startYear, course.endMonth, course.endYear))
-                appendFolderColumn(state.pageBuffer, folder);
-        }
+        const std::vector<std::string> folders =
+            state.useCustomFolders
+                ? customFolderList()
+                : ArchiveMonthFolders(course.startMonth, course.startYear, course.endMonth, course.endYear);
+        controlcommon::AppendArchiveIndexColumns(state.pageBuffer, folders, listFolder);
         state.pageBuffer += ArchiveIndexTail();
 
         if (!platform::trim(state.currentSubject).empty() && !platform::trim(state.currentArchive).empty()) {
             writeOrFail(kIndexFiles[0], state.pageBuffer);
-            writeOrFail(kIndexFiles[1], archivectl::XmlVariantText("index.xsl"));
-            writeOrFail(kIndexFiles[2], archivectl::XslVariantText(state.pageBuffer));
+            writeOrFail(kIndexFiles[1], controlcommon::XmlVariantText("index.xsl"));
+            writeOrFail(kIndexFiles[2], controlcommon::XslVariantText(state.pageBuffer));
             uploadIndexFiles(FoldSlashes(state.remoteRoot + "/" + state.currentSubject + "/" + state.currentArchive));
         }
         return true;

@@ -21,6 +21,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -157,6 +158,7 @@ void cFTP::CloseConnection() {
     openFile_.reset();
     connection_.reset();
     internet_.reset();
+    listedSizes_.clear();
 }
 
 // --- folders and files -------------------------------------------------------------------
@@ -185,6 +187,8 @@ bool cFTP::SetFTPDirectory(const std::string& sDir) {
 bool cFTP::RenameFTPFile(const std::string& sExisting, const std::string& sNewName) {
     if (secure_) return secureRenameFTPFile(sExisting, sNewName);
     if (!connectionReady("RenameFTPFile")) return false;
+    forgetListedSize(sExisting);
+    forgetListedSize(sNewName);
     if (!connection_->FtpRenameFile(sExisting, sNewName)) {
         SetErrorText(ftp::GetLastError(), "RenameFTPFile");
         return false;
@@ -223,6 +227,7 @@ bool cFTP::DeleteFTPFile(const std::string& sRemote) {
     if (secure_) return secureDeleteFTPFile(sRemote);
     if (!archiveLibrary() && extensionOf(sRemote) == "htm") DeleteHtmFolder(sRemote);
     if (!connectionReady("DeleteFTPFile")) return false;
+    forgetListedSize(sRemote);
     if (!connection_->FtpDeleteFile(sRemote)) {
         SetErrorText(ftp::GetLastError(), "DeleteFTPFile");
         return false;
@@ -274,6 +279,11 @@ std::shared_ptr<cDirList> cFTP::GetDirectoryListing(const std::string& sFilter) 
         SetErrorText(ftp::GetLastError(), "InternetFindNextFile");
         return nullptr;
     }
+    // A filter naming another folder lists that folder's files: their sizes are not kept.
+    if (sFilter.find('/') == std::string::npos)
+        listedSizes_.take(GetFTPDirectory(), *list);
+    else
+        listedSizes_.clear();
     return list;
 }
 
@@ -354,6 +364,7 @@ bool cFTP::uploadPlain(const std::string& sLocal, const std::string& sRemote) {
         return false;
     }
     const std::string remoteTemp = remoteTempName(sRemote, GetFTPDirectory());
+    forgetListedSize(sRemote);
     openFile_ = connection_->FtpOpenFile(remoteTemp, ftp::GENERIC_WRITE, transferType_);
     if (!openFile_) {
         SetErrorText(ftp::GetLastError(), "FtpOpenFile:PutFile");
@@ -475,7 +486,8 @@ bool cFTP::localReadFailed(const std::string& context) {
 // The bytes go to a temporary file beside the target, which replaces the target only when
 // the whole file has arrived, so a failed or cancelled download keeps the earlier file.
 bool cFTP::downloadPlain(const std::string& sLocal, const std::string& sRemote) {
-    const std::int32_t total = GetFTPFileSize(sRemote);
+    const auto listed = listedSizes_.find(sRemote, GetFTPDirectory());
+    const std::int32_t total = listed ? *listed : GetFTPFileSize(sRemote);
     if (total < 0) return false;  // an empty file is copied as an empty file
     if (!connectionReady("FtpOpenFile:GetFile")) return false;
     openFile_ = connection_->FtpOpenFile(sRemote, ftp::GENERIC_READ, transferType_);
@@ -493,8 +505,10 @@ bool cFTP::downloadPlain(const std::string& sLocal, const std::string& sRemote) 
         openFile_.reset();
         return false;
     }
-    bool received = receiveBlocks(local, total);
+    std::int32_t count = 0;
+    bool received = receiveBlocks(local, total, count);
     if (std::fclose(local) != 0 && received) received = localWriteFailed("InternetReadFile2", errno);
+    if (received && count != total) received = sizeConfirmed(sRemote, count);
     openFile_.reset();
     std::error_code error;
     if (received) std::filesystem::rename(part, target, error);
@@ -504,8 +518,20 @@ bool cFTP::downloadPlain(const std::string& sLocal, const std::string& sRemote) 
         std::filesystem::remove(part, error);
         return false;
     }
-    raiseProgress(total, total);
+    raiseProgress(count, count);
     return true;
+}
+
+// The file ended elsewhere than the size known beforehand (a listing's, or one the file
+// had when asked): it holds only when the server now gives the size that arrived.
+bool cFTP::sizeConfirmed(const std::string& sRemote, std::int32_t received) {
+    if (GetFTPFileSize(sRemote) == received) return true;
+    SetErrorText(ftp::ERROR_INTERNET_CONNECTION_ABORTED, "InternetReadFile");
+    return false;
+}
+
+void cFTP::forgetListedSize(const std::string& sRemote) {
+    if (connection_) listedSizes_.forget(sRemote, GetFTPDirectory());
 }
 
 // A handler run by the message-loop turn closed the connection: the transfer is over.
@@ -514,53 +540,41 @@ bool cFTP::closedDuringTransfer(const std::string& context) {
     return false;
 }
 
-bool cFTP::receiveBlocks(std::FILE* local, std::int32_t total) {
+// Reads the remote file to the server's end of it, in blocks; total (the size known
+// beforehand) sets the progress and the context of a failure. After each full block the
+// message loop gets a turn and the cancel flag is read. received gives the count.
+bool cFTP::receiveBlocks(std::FILE* local, std::int32_t total, std::int32_t& received) {
     char block[kBlockSize];
-    std::size_t got = 0;
-    std::int32_t bytesSoFar = 0;
-    for (std::int32_t full = total / static_cast<std::int32_t>(kBlockSize); full > 0; --full) {
-        if (!openFile_->InternetReadFile(block, kBlockSize, got) || got != kBlockSize) {
-            // A short block means the file ended before the size the server gave.
-            SetErrorText(got != kBlockSize && ftp::GetLastError() == ftp::ERROR_SUCCESS
-                             ? ftp::ERROR_INTERNET_CONNECTION_ABORTED
-                             : ftp::GetLastError(),
-                         "InternetReadFile");
+    received = 0;
+    for (;;) {
+        const char* context =
+            received + static_cast<std::int32_t>(kBlockSize) <= total ? "InternetReadFile" : "InternetReadFile2";
+        std::size_t got = 0;
+        if (!openFile_->InternetReadFile(block, kBlockSize, got)) {
+            SetErrorText(ftp::GetLastError(), context);
             openFile_->InternetCloseHandle();
             return false;
         }
-        if (std::fwrite(block, 1, kBlockSize, local) != kBlockSize) {
-            localWriteFailed("InternetReadFile", errno);
+        if (got == 0) break;  // the server confirmed the end of the file
+        if (static_cast<std::uint64_t>(received) + got > INT32_MAX) {
+            SetErrorText(ftp::ERROR_INTERNET_CONNECTION_ABORTED, context);
             openFile_->InternetCloseHandle();
             return false;
         }
+        if (std::fwrite(block, 1, got, local) != got) {
+            localWriteFailed(context, errno);
+            openFile_->InternetCloseHandle();
+            return false;
+        }
+        received += static_cast<std::int32_t>(got);
+        if (got < kBlockSize) continue;  // the last block: its end follows at once
         platform::doEvents();
-        if (!openFile_) return closedDuringTransfer("InternetReadFile");
-        bytesSoFar += static_cast<std::int32_t>(kBlockSize);
+        if (!openFile_) return closedDuringTransfer(context);
         if (libraryContext().cancelFlag()) {
             openFile_->InternetCloseHandle();
             return false;
         }
-        raiseProgress(bytesSoFar, total);
-    }
-    const std::size_t rest = static_cast<std::size_t>(total) % kBlockSize;
-    if (rest > 0 && (!openFile_->InternetReadFile(block, rest, got) || got != rest)) {
-        SetErrorText(ftp::GetLastError() == ftp::ERROR_SUCCESS ? ftp::ERROR_INTERNET_CONNECTION_ABORTED
-                                                               : ftp::GetLastError(),
-                     "InternetReadFile2");
-        openFile_->InternetCloseHandle();
-        return false;
-    }
-    if (rest > 0 && std::fwrite(block, 1, rest, local) != rest) {
-        localWriteFailed("InternetReadFile2", errno);
-        openFile_->InternetCloseHandle();
-        return false;
-    }
-    // The server must confirm the end of the file; a session lost now still loses the file.
-    char probe;
-    if (!openFile_->InternetReadFile(&probe, 1, got)) {
-        SetErrorText(ftp::GetLastError(), "InternetReadFile2");
-        openFile_->InternetCloseHandle();
-        return false;
+        raiseProgress(received, std::max(total, received));
     }
     return openFile_->InternetCloseHandle();
 }

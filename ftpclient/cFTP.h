@@ -4,6 +4,7 @@
 // success as a Boolean (or "", a negative size, no list) and show no message; the
 // caller decides what to show. Module state (cancel flag, start folder, reconnect) is
 // that of the library this code is linked into (libraryContext()).
+#include "ListedSizes.h"
 #include "cDirList.h"
 
 #include <cstdint>
@@ -86,7 +87,9 @@ private:
     void dropRemote(const std::string& remoteTemp);
     bool localReadFailed(const std::string& context);
     bool localWriteFailed(const std::string& context, int systemError);
-    bool receiveBlocks(std::FILE* local, std::int32_t total);
+    bool receiveBlocks(std::FILE* local, std::int32_t total, std::int32_t& received);
+    bool sizeConfirmed(const std::string& sRemote, std::int32_t received);
+    void forgetListedSize(const std::string& sRemote);
     bool closedDuringTransfer(const std::string& context);
     void raiseProgress(std::int32_t current, std::int32_t total);
 
@@ -122,6 +125,7 @@ private:
     std::uint32_t connectFlags_ = 0;
     std::string lastErrorText_;
     std::shared_ptr<cDirList> lastListing_;
+    ListedSizes listedSizes_;
     bool secure_ = false;
     std::unique_ptr<CSFtp> secureFtp_;
     std::unique_ptr<platform::PrivateTempFolder> pageCopies_;

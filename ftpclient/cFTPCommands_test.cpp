@@ -85,6 +85,11 @@ TEST_F(cFTPCommandsTest, EachMemberSendsNoMoreThanItNeeds) {
              return list && list->Count() >= 2;
          },
          3},
+        // The listing just made gives the size: only the transfer's own commands go, with the
+        // type back to binary after the listing's ASCII.
+        {"FTPDownloadFile of a listed file",
+         [](cFTP& f, const fs::path& l) { return f.FTPDownloadFile((l / "listed.txt").string(), "/docs/notes.txt"); },
+         3},
     };
     for (const auto& c : cases) {
         const std::size_t before = server->commands().size();
@@ -93,7 +98,23 @@ TEST_F(cFTPCommandsTest, EachMemberSendsNoMoreThanItNeeds) {
         EXPECT_LE(after.size() - before, c.mostCommands) << c.member << " sent " << joined(after, before);
     }
     EXPECT_TRUE(testsupport::readFile(local / "notes.txt") == std::string(5000, 'n'));
+    EXPECT_TRUE(testsupport::readFile(local / "listed.txt") == std::string(5000, 'n'));
     EXPECT_TRUE(testsupport::readFile(site / "docs" / "warm-up.txt") == std::string(3000, 'u'));
+}
+
+// A listed size is only what the file had then: a file that grew or shrank since the
+// listing comes down whole, and one that is gone is not found.
+TEST_F(cFTPCommandsTest, AFileChangedSinceItsListingComesDownWhole) {
+    ASSERT_TRUE(ftp.GetDirectoryListing("*"));
+    testsupport::writeFile(site / "docs" / "notes.txt", std::string(9000, 'g'));
+    testsupport::writeFile(site / "docs" / "other.txt", "short");
+    fs::remove(site / "docs" / "warm-up.txt");
+    EXPECT_TRUE(ftp.FTPDownloadFile((local / "grown.txt").string(), "notes.txt")) << ftp.GetLastErrorMessage();
+    EXPECT_TRUE(testsupport::readFile(local / "grown.txt") == std::string(9000, 'g'));
+    EXPECT_TRUE(ftp.FTPDownloadFile((local / "shrunk.txt").string(), "other.txt")) << ftp.GetLastErrorMessage();
+    EXPECT_EQ(testsupport::readFile(local / "shrunk.txt"), "short");
+    EXPECT_FALSE(ftp.FTPDownloadFile((local / "gone.txt").string(), "warm-up.txt"));
+    EXPECT_FALSE(fs::exists(local / "gone.txt"));
 }
 
 TEST_F(cFTPCommandsTest, TheSizeOfOneFileStillHonoursLetterCaseAndMissingFiles) {

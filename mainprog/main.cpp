@@ -2,6 +2,7 @@
 // the forms the control opens.
 #include "frmVellumo.h"
 
+#include "Application.h"
 #include "BrowserWidget.h"
 #include "Forms.h"
 #include "Screen.h"
@@ -32,7 +33,7 @@ void scheduleScreenshot(mainprog::frmVellumo& window) {
 
 int main(int argc, char** argv) {
     platform::ui::BrowserWidget::prepareProcess();
-    QApplication app(argc, argv);
+    platform::ui::Application app(argc, argv);
     QApplication::setApplicationName("Vellumo");
     platform::ui::startUi();
 

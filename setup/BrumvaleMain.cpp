@@ -1,6 +1,7 @@
 // Brumvale: the installer. Checks the computer for what the product needs, then runs the
 // product's and the help videos' setup programs.
 #include "frmInstall.h"
+#include "Application.h"
 
 #include "BrowserWidget.h"
 #include "Forms.h"
@@ -11,7 +12,7 @@
 
 int main(int argc, char** argv) {
     const setup::InstallerStart start = setup::installerStartFromProcess(argc, argv);
-    QApplication app(argc, argv);
+    platform::ui::Application app(argc, argv);
     QApplication::setApplicationName("Brumvale");
     platform::ui::startUi();
     setup::frmInstall::setStartOptions(start);

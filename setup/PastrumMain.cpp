@@ -1,6 +1,7 @@
 // Pastrum: the removal wizard for the installed products. On Windows it asks for
 // administrator rights; here it needs write access to the environment root only.
 #include "frmClean.h"
+#include "Application.h"
 #include "RuntimeErrorBox.h"
 
 #include "Forms.h"
@@ -10,7 +11,7 @@
 #include <QTimer>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    platform::ui::Application app(argc, argv);
     QApplication::setApplicationName("Pastrum");
     platform::ui::startUi();
     setup::frmClean& window = platform::ui::Forms::get<setup::frmClean>();

@@ -1,6 +1,7 @@
 // The browser program: the stand-in for the outside browser that the system starts with a
 // page address ("vbrowser http://school.org/VL/SCIENCE/grade_9/update.xml"). It shows the
 // page maximised in the same browser widget the forms use, hosting the system's controls.
+#include "Application.h"
 #include "BrowserWidget.h"
 #include "BrowserWindow.h"
 #include "Screen.h"
@@ -21,7 +22,7 @@ QString pageAddress(const QStringList& arguments) {
 
 int main(int argc, char** argv) {
     platform::ui::BrowserWidget::prepareProcess();
-    QApplication app(argc, argv);
+    platform::ui::Application app(argc, argv);
     QApplication::setApplicationName("Vellumo Browser");
     platform::ui::startUi();
 

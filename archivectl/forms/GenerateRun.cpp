@@ -11,6 +11,9 @@
 #include "SessionCalls.h"
 #include "SiteTree.h"
 
+#include "AppendArchiveIndexColumns.h"
+#include "PageBanner.h"
+#include "PopupScript.h"
 #include "cDirList.h"
 
 #include "FileSystemObject.h"
@@ -156,60 +159,24 @@ void blankUncheckedLevels(frmCreate& form, const std::string& S, const std::stri
     }
 }
 
-// Step 13: the archive index page of the Generate run up to its folder columns.
+// Step 13: the archive index page of the Generate run up to its folder columns, "&" left as it is.
 std::string archiveIndexHead(const std::string& title, const std::string& heading, const std::string& instructor) {
-    std::string p;
-    p += "<html><head><title>" + title + "</title></head>";
-    p += "<link rel=\"stylesheet\" type=\"text/css\" href=\"archive.css\"/>";
-    p += "<body class=\"desktop\">";
-    p += "<script>  width = screen.width;";
-    p += "height = screen.height - 60;";
-    p += "winFeatures = \"width=\"+width+\",height=\"+ height+\",menubar=no,toolbar=no,\"+"
-         "\"location=no,status=no,scrollbars=yes,left=0,top=0\";";
-    p += "function doPopup(p){";
-    p += "if(document.f1.sp.checked){";
-    p += "  window.open(p, 'pop_pageL', winFeatures);";
-    p += "}";
-    p += "else{";
-    p += " location.href = p;";
-    p += "}";
-    p += "}";
-    p += "</script>";
-    p += "<div class=\"headertop\"><table width=\"800\" height=\"45\" background=\"title1.jpg\"><tr><td></td></tr></table>";
-    p += "</div>";
-    p += "<div id=\"main_titleh\" class=\"main_titleh\">" + heading + "</div>";
-    p += "<span id=\"main_title\" class=\"main_title\">" + heading + "</span>";
-    p += "<span id=\"cpl\">";
-    p += "<table cellpadding=\"0\" cellspacing=\"0\" valign=\"top\" id=\"popup\" width=\"38\" height=\"38\" border=\"0\" "
-         "background=\"../../images/popup.gif\" style=\"background-repeat:no-repeat;\">";
-    p += "  <tr>";
-    p += "    <td valign=\"top\" align=\"center\">";
-    p += "      <form name=\"f1\">";
-    p += "        <input type=\"checkbox\" id=\"sp\" checked=\"1\"/>";
-    p += "      </form>";
-    p += "    </td>";
-    p += "   </tr>";
-    p += "</table>";
-    p += "</span>";
-    p += "<div id=\"title\"></div>";
-    p += "<div class=\"titleth\">" + title + "<span class=\"insth\">" + instructor + "</span>" + "</div>";
-    p += "<div class=\"titlet\">" + title + "<span class=\"inst\">" + instructor + "</span>" + "</div>";
-    p += "<div id=\"s_icn\">";
-    p += "<table border=\"0\" width=\"64\" height=\"64\"><tr><td><img src=\"logo.gif\" border=\"0\"></img></td></tr>";
-    p += "</table>";
-    p += "</div>";
-    p += "<div id=\"main\">";
-    p += "<table border=\"0\"><tr valign=\"top\">";
-    return p;
+    return "<html><head><title>" + title + "</title></head>" +
+           "<link rel=\"stylesheet\" type=\"text/css\" href=\"archive.css\"/><body class=\"desktop\">" +
+           controlcommon::PopupScript({.open = "<script>  ", .declaresVariables = false, .windowName = "pop_pageL"}) +
+           controlcommon::PageBanner({.heading = heading,
+                                      .title = title,
+                                      .instructor = instructor,
+                                      .logoImage = "<img src=\"logo.gif\" border=\"0\"></img>"}) +
+           "<div id=\"main\"><table border=\"0\"><tr valign=\"top\">";
 }
 
-// Step 14: one folder column, entered from the archive folder; false when it cannot be entered.
-bool folderColumn(const std::string& folder) {
-    if (!session::passOver([&] { return session::SetFTPDirectory(folder); }, false)) return false;
-    const auto listing = session::GetDirectoryListing("*");
-    AppendArchiveIndexColumn(moduleState().pageBuffer, folder, *listing);
+// Step 14: a folder's listing, entered from the archive folder; null when it cannot be entered.
+std::shared_ptr<const ftpclient::cDirList> listFolder(const std::string& folder) {
+    if (!session::passOver([&] { return session::SetFTPDirectory(folder); }, false)) return nullptr;
+    std::shared_ptr<const ftpclient::cDirList> listing = session::GetDirectoryListing("*");
     session::SetFTPDirectory("..");
-    return true;
+    return listing;
 }
 
 // The Archive Error stop: the form stays off and the busy panel shown; Exit leaves it.
@@ -225,18 +192,18 @@ void folderColumns(frmCreate& form, int startMonth, const std::string& startYear
                    const std::string& endYear) {
     ModuleState& state = moduleState();
     if (!state.useCustomFolders) {
-        for (const RangeMonth& m : MonthRange(startMonth, startYear, endMonth, endYear)) {
-            const std::string folder = state.monthNames[static_cast<std::size_t>(m.month)] + "_" + m.year;
-            if (!folderColumn(folder)) archiveError(form);
-        }
+        std::vector<std::string> folders;
+        for (const RangeMonth& m : MonthRange(startMonth, startYear, endMonth, endYear))
+            folders.push_back(state.monthNames[static_cast<std::size_t>(m.month)] + "_" + m.year);
+        if (!controlcommon::AppendArchiveIndexColumns(state.pageBuffer, folders, listFolder,
+                                                      controlcommon::MissingFolder::Stop))
+            archiveError(form);
         turnAndPoll(form);
     }
     if (state.useCustomFolders) {
         turnAndPoll(form);
-        for (int j = 1; j <= 12; ++j) {
-            const std::string& folder = state.customFolders[static_cast<std::size_t>(j)];
-            if (!folder.empty()) folderColumn(folder);  // a missing custom folder gets no column
-        }
+        // A missing custom folder gets no column.
+        controlcommon::AppendArchiveIndexColumns(state.pageBuffer, CustomFolderNames(), listFolder);
     }
 }
 

@@ -2,8 +2,8 @@
 // teacher downloads, deletes and renames its documents; the text box's path is the pane's
 // target for downloads. Changes made there rebuild the archive index page.
 #include "ButtonPrologue.h"
+#include "FolderAndPathSteps.h"
 #include "Kestra.h"
-#include "KestraUpload.h"
 #include "ModuleState.h"
 
 namespace filemanager {
@@ -14,17 +14,10 @@ void Kestra::cmdDnload_Click() {
     state.updateArchive = 1;
     ButtonPrologue prologue(*this, ButtonEntry::Dnload);
     prologue.Start();
-    bool go = true;
-    prologue.run([&] { prologue.FolderSplit(); });
-    prologue.run([&] { go = prologue.ParameterCheck(); });
-    if (!go) return;
-    prologue.run([&] { prologue.LastLocalFolder(); });
-    prologue.run([&] { go = prologue.LocalPathCheck(); });
-    if (!go) return;
+    if (!FolderAndPathSteps(prologue)) return;
     if (!prologue.LoginAndFolderSteps()) return;
     if (!state.loginCancelled) {
-        const std::string path = text();
-        prologue.run([&] { ShowRemote(*this, prologue, path); });
+        prologue.run([&] { showRemote(); });
         if (state.loginSkip) {
             state.loginSkip = false;
             state.loggedIn = false;

@@ -5,8 +5,8 @@
 #include "ArchiveIndexRefresh.h"
 #include "ButtonPrologue.h"
 #include "ConnectionCheck.h"
+#include "FolderAndPathSteps.h"
 #include "Kestra.h"
-#include "KestraUpload.h"
 #include "ModuleState.h"
 #include "SecureBatchUpload.h"
 #include "SettingsReaders.h"
@@ -81,8 +81,9 @@ void secureBatchUpload(ButtonPrologue& prologue, const std::string& path) {
     }
 }
 
-}  // namespace
-
+// Uploads the local file into the control's remote folder (then rebuilds the archive index
+// when the page passed its window object), or opens the local pane on a local folder. True
+// when a file arrived.
 bool UploadOrOpenLocal(ButtonPrologue& prologue, const std::string& path) {
     ModuleState& state = moduleState();
     state.paneFolder = path;
@@ -108,6 +109,8 @@ bool UploadOrOpenLocal(ButtonPrologue& prologue, const std::string& path) {
     return true;
 }
 
+}  // namespace
+
 void Kestra::uploadOrOpenLocal() {
     ButtonPrologue prologue(*this, ButtonEntry::Upload);
     UploadOrOpenLocal(prologue, text());
@@ -117,13 +120,7 @@ void Kestra::cmdUpload_Click() {
     ButtonPrologue prologue(*this, ButtonEntry::Upload);
     ModuleState& state = moduleState();
     prologue.Start();
-    bool go = true;
-    prologue.run([&] { prologue.FolderSplit(); });
-    prologue.run([&] { go = prologue.ParameterCheck(); });
-    if (!go) return;
-    prologue.run([&] { prologue.LastLocalFolder(); });
-    prologue.run([&] { go = prologue.LocalPathCheck(); });
-    if (!go) return;
+    if (!FolderAndPathSteps(prologue)) return;
     prologue.run([&] { ReadCourseSettings(state.currentSubject); });
     const std::string path = text();
     if (state.secureFtp && state.batchUpload && !FileSystemObject::FolderExists(path)) {
@@ -149,24 +146,17 @@ void Kestra::cmdUpload_Click() {
     prologue.defaultPointers();
 }
 
-bool ShowRemote(Kestra& control, ButtonPrologue& prologue, const std::string& path) {
+void Kestra::showRemote() {
     ModuleState& state = moduleState();
-    state.rdirText = control.rdir();
+    const std::string path = text();
+    state.rdirText = rdir();
     state.paneFolder = path;
 #ifdef UPLOAD_HAS_REMOTE_PANE
     if (!state.loginSkip && platform::ui::Forms::get<frmServer>().RefreshList(path)) {
-        prologue.defaultPointers();
+        ButtonPrologue(*this, ButtonEntry::Dnload).defaultPointers();
         platform::ui::Forms::get<frmServer>().showModal();
     }
-#else
-    (void)prologue;
 #endif
-    return false;
-}
-
-void Kestra::showRemote() {
-    ButtonPrologue prologue(*this, ButtonEntry::Dnload);
-    ShowRemote(*this, prologue, text());
 }
 
 }  // namespace filemanager

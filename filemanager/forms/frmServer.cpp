@@ -1,4 +1,5 @@
 #include "frmServer.h"
+#include "PaneSession.h"
 #include "RuntimeErrorBox.h"
 #include "TransferNames.h"
 #include "frmServerUp.h"
@@ -24,7 +25,6 @@
 #include "cFTP.h"
 
 #include <QAction>
-#include <QEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QRadioButton>
@@ -38,12 +38,6 @@ namespace {
 // The list control's error for a row that is not there.
 constexpr int kListIndexError = 35600;
 
-ftpclient::cFTP& session() {
-    ModuleState& state = moduleState();
-    if (!state.ftpSession) throw platform::RuntimeError(91, "Object variable or With block variable not set");
-    return *state.ftpSession;
-}
-
 // A form's place in twips, as Left and Top count it.
 QPoint formPlaceTwips(const QWidget& form) {
     return {platform::ui::pixelsToTwips(form.x()), platform::ui::pixelsToTwips(form.y())};
@@ -51,7 +45,7 @@ QPoint formPlaceTwips(const QWidget& form) {
 
 }  // namespace
 
-frmServer::frmServer() : FilePane("frmServer", Side::Remote) {
+frmServer::frmServer() : TransferPane("frmServer", Side::Remote) {
     connect(mnuExplorer, &QAction::triggered, this, platform::ui::guard([this] { viewSelectedFile(); }));
 }
 
@@ -62,18 +56,9 @@ void frmServer::formLoad() {
     ImgUpload->hide();
     const std::string paneFolder = SplitPanePath(state.paneFolder, false).folder;
     lblLocal->setText(QString::fromStdString(paneFolder.empty() ? state.paneFolder : paneFolder));
-    if (state.paneFolder.empty()) {
-        setButtonEnabled(kCopy, false);
-        setButtonEnabled(kRename, false);
-        setButtonEnabled(kView, false);
-    }
+    if (state.paneFolder.empty()) disableCopyRenameView();
     OptAuto->setChecked(true);
     lblRemote->setText(QString::fromStdString(ServerLabelText(state.rdirText)));
-}
-
-bool frmServer::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) activatePane();
-    return FilePane::event(event);
 }
 
 void frmServer::activatePane() {
@@ -95,18 +80,18 @@ bool frmServer::RefreshList(const std::string& path) {
         localFolder = split.folder;
         lblRemote->setText(QString::fromStdString(ServerLabelText(state.rdirText)));
 
-        if (session().GetFTPDirectory().empty()) {
+        if (PaneSession().GetFTPDirectory().empty()) {
             CheckConnection();
             if (!self) return false;
-            if (session().GetFTPDirectory().empty()) {
+            if (PaneSession().GetFTPDirectory().empty()) {
                 state.loginSkip = true;
                 unload();
                 return false;
             }
         }
         const std::string folder = RemoteListingFolder(state.remoteBase, state.rdirText, state.startFolder);
-        session().SetFTPDirectory(folder);
-        if (session().GetFTPDirectory() != state.remoteDir) {
+        PaneSession().SetFTPDirectory(folder);
+        if (PaneSession().GetFTPDirectory() != state.remoteDir) {
             showHourglass(false);
             state.ftpPassword.clear();
             state.ftpUser.clear();
@@ -119,8 +104,8 @@ bool frmServer::RefreshList(const std::string& path) {
             return false;
         }
 
-        session().GetDirectoryListing("*");
-        const std::shared_ptr<ftpclient::cDirList> listing = session().Directory();
+        PaneSession().GetDirectoryListing("*");
+        const std::shared_ptr<ftpclient::cDirList> listing = PaneSession().Directory();
         std::int32_t count = listing ? listing->Count() : 0;
         lvServer->clearItems();
         // A server that answers the listing with a message line has no files to show.
@@ -190,30 +175,17 @@ void frmServer::buttonClick(int index) {
 
 void frmServer::exitPane() {
     ModuleState& state = moduleState();
-    if (Timer1->enabled()) {
-        state.paneBusy = true;
-        ImgUpload->hide();
-        Timer1->setEnabled(false);
-        // The transfer in progress stops at its next block; the plain session closes after it.
-        state.cancelFlag = true;
-        closeSessionAfterTransfer();
-        unload();
-    } else {
-        state.paneBusy = false;
-        state.cancelFlag = true;
-        unload();
-    }
+    // A busy run keeps the pane busy while it unloads.
+    if (Timer1->enabled()) state.paneBusy = true;
+    unloadStoppingRun();
     state.cancelFlag = true;
-    state.paneBusy = false;
 }
 
 void frmServer::viewLocal() {
     ModuleState& state = moduleState();
     state.paneSwitched = true;
     QPointer<frmServerUp> local(&Forms::get<frmServerUp>());
-    local->setButtonEnabled(kCopy, false);
-    local->setButtonEnabled(kRename, false);
-    local->setButtonEnabled(kView, false);
+    local->disableCopyRenameView();
     if (const int selected = lvServer->selectedIndex()) state.switchSelection = lvServer->text(selected).toStdString();
     local->RefreshList(localFolder + "*");
     if (local && Forms::isLoaded<frmServerUp>()) local->showModal();

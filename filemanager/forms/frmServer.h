@@ -1,11 +1,11 @@
 #pragma once
 // The remote pane: the files of the control's remote folder, to copy down to the local
 // folder, delete on the server, view in the browser, or compare with the local pane.
-#include "FilePane.h"
+#include "TransferPane.h"
 
 namespace filemanager {
 
-class frmServer : public FilePane {
+class frmServer : public TransferPane {
     Q_OBJECT
 public:
     frmServer();
@@ -29,14 +29,13 @@ public:
     // Downloads the selected file into a temporary file and shows it in the viewer.
     void viewSelectedFile();
     // Each activation: the secure mark, and the place beside the local pane after a switch.
-    void activatePane();
+    void activatePane() override;
     // Renames the selected file on the website, then offers the local copy the same name.
     bool renamefile() override;
 
 protected:
     void formLoad() override;
     bool queryUnload(UnloadMode mode) override;
-    bool event(QEvent* event) override;
     void copyFiles() override { copyDown(); }
     void viewOther() override { viewLocal(); }
 

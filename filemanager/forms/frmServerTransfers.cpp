@@ -1,12 +1,11 @@
 // The remote pane's batch runs: Copy Down and Delete of the checked rows.
 #include "frmServer.h"
+#include "PaneSession.h"
+#include "PendingIndexRebuild.h"
 
-#include "ArchiveIndexRefresh.h"
 #include "ConnectionCheck.h"
-#include "FileTypes.h"
 #include "LocalFolderListing.h"
 #include "ModuleState.h"
-#include "PageScroller.h"
 #include "PaneFormat.h"
 #include "ScreenPointer.h"
 
@@ -15,7 +14,6 @@
 #include "MessageBox.h"
 #include "RuntimeError.h"
 #include "ServerNames.h"
-#include "Toolbar.h"
 #include "cFTP.h"
 
 #include <QLabel>
@@ -25,15 +23,6 @@ namespace filemanager {
 
 namespace {
 
-// Each checked file gets this many attempts.
-constexpr int kMaxRetries = 5;
-
-ftpclient::cFTP& session() {
-    ModuleState& state = moduleState();
-    if (!state.ftpSession) throw platform::RuntimeError(91, "Object variable or With block variable not set");
-    return *state.ftpSession;
-}
-
 void anchorToStart(std::string& folder) {
     const std::string& start = moduleState().startFolder;
     if (folder.compare(0, start.size(), start) != 0) folder = collapseSlashes(start + "/" + folder);
@@ -41,30 +30,6 @@ void anchorToStart(std::string& folder) {
 
 // The errors of a local file that cannot be created or written.
 bool isPathAccessError(int number) { return number == 75 || number == 70; }
-
-void setRemoteFolderAgain() {
-    ModuleState& state = moduleState();
-    CheckConnection();
-    session().SetFTPDirectory(TransferFolder(state.remoteBase, state.rdirText, state.startFolder));
-}
-
-// Exit noticed before an attempt.
-void copyCancelledBeforeAttempt(const std::string& name) {
-    ModuleState& state = moduleState();
-    state.paneBusy = false;
-    showHourglass(false);
-    platform::MsgBox("File '" + name + "', copy was cancelled by user!", platform::vbExclamation, kProgramTitle);
-    state.cancelFlag = false;
-}
-
-// Exit noticed after the attempts at a file.
-void copyCancelledAfterAttempts(const std::string& name) {
-    ModuleState& state = moduleState();
-    state.paneBusy = false;
-    showHourglass(false);
-    platform::MsgBox("File, '" + name + "', was cancelled by the user.", platform::vbExclamation, "Download File");
-    state.cancelFlag = false;
-}
 
 // The checked files whose names cannot be local file names.
 void showPassedOver(const std::vector<std::string>& names) {
@@ -76,99 +41,48 @@ void showPassedOver(const std::vector<std::string>& names) {
                      platform::vbExclamation, "Download File");
 }
 
+// One download into the local folder; a target that cannot take the file ends the run.
+bool downloadFile(const std::string& localFolder, const std::string& name) {
+    const std::string target = localFolder + name;
+    switch (CheckDownloadTarget(target)) {
+    case DownloadTarget::FolderMissing: throw platform::RuntimeError(76, "Path not found");
+    case DownloadTarget::NotWritable: throw platform::RuntimeError(75, "Path/File access error");
+    case DownloadTarget::Writable: break;
+    }
+    return PaneSession().FTPDownloadFile(target, name);
+}
+
 }  // namespace
 
 void frmServer::copyDown() {
     ModuleState& state = moduleState();
     QPointer<frmServer> self(this);
-    // Exit during a transfer disables the timer and may unload the pane.
-    auto running = [&] { return self && Timer1->enabled(); };
     try {
         state.cancelFlag = false;
         state.updateArchive = 1;
         anchorToStart(state.remoteRoot);
         anchorToStart(state.rdirText);
-        session().SetFTPDirectory(state.rdirText);
+        PaneSession().SetFTPDirectory(state.rdirText);
 
-        lockButtonsForRun();
-        startMarker();
-        state.paneBusy = true;
-        const bool perFile = !selectRunTransferType();
+        CopySteps steps;
+        // Shown because it is on the server, but never written outside the local folder.
+        steps.passOver = [](const std::string& name) { return !platform::localNameAllowed(name); };
+        steps.status = [&state](const std::string& name) { return RemoteWorkText(state.rdirText, name); };
+        steps.transfer = [this](const std::string& name) { return downloadFile(localFolder, name); };
+        steps.failure = [](const std::string& name) {
+            return "File, '" + name +
+                   "', cannot be downloaded to the local PC!\r\nPlease verify the drive and directory are correct.";
+        };
+        steps.doneImage = kReceivedImage;
+        const CopyOutcome outcome = copyCheckedRows(steps);
+        if (outcome.end == CopyOutcome::End::CancelledAfterAttempts)
+            reportCancelled("File, '" + outcome.name + "', was cancelled by the user.", "Download File");
+        if (outcome.end != CopyOutcome::End::Finished) return;
 
-        clearSelection();
-        showHourglass(true);
-        const int rows = lvServer->itemCount();
-        PageScroller pages(rows);
-        if (rows > 0) scrollToRow(1);
-
-        int met = 0;
-        std::vector<std::string> passedOver;
-        for (int row = 1; row <= rows; ++row) {
-            if (!lvServer->checked(row)) continue;
-            ++met;
-            const std::string name = lvServer->text(row).toStdString();
-            // Shown because it is on the server, but never written outside the local folder.
-            if (!platform::localNameAllowed(name)) {
-                passedOver.push_back(name);
-                continue;
-            }
-            bool received = false;
-            for (int tries = 0;;) {
-                if (!running()) {
-                    copyCancelledBeforeAttempt(name);
-                    return;
-                }
-                lbout->setText(QString::fromStdString(RemoteWorkText(state.rdirText, name)));
-                lvServer->setSmallIcon(row, kInTransferImage);
-                selectRow(row);
-                if (const int target = pages.scrollTargetFor(row)) scrollToRow(target);
-                if (perFile) SetTransferByExt(name);
-                if (session().GetFTPDirectory().empty()) setRemoteFolderAgain();
-                if (!self) {
-                    copyCancelledBeforeAttempt(name);
-                    return;
-                }
-                const std::string target = localFolder + name;
-                switch (CheckDownloadTarget(target)) {
-                case DownloadTarget::FolderMissing: throw platform::RuntimeError(76, "Path not found");
-                case DownloadTarget::NotWritable: throw platform::RuntimeError(75, "Path/File access error");
-                case DownloadTarget::Writable: break;
-                }
-                received = session().FTPDownloadFile(target, name);
-                if (received && self) {
-                    lvServer->setSmallIcon(row, kReceivedImage);
-                    lvServer->setChecked(row, false);
-                    lvServer->topLevelItem(row - 1)->setSelected(false);
-                    computeSize();
-                }
-                if (received || ++tries > kMaxRetries || state.cancelFlag) break;
-            }
-            if (received) continue;
-            showHourglass(false);
-            if (!running()) {
-                copyCancelledAfterAttempts(name);
-                return;
-            }
-            ImgUpload->hide();
-            platform::MsgBox("File, '" + name +
-                                 "', cannot be downloaded to the local PC!\r\nPlease verify the drive and directory are "
-                                 "correct.",
-                             platform::vbCritical, kProgramTitle);
-            if (running()) {
-                showHourglass(true);
-                ImgUpload->show();
-            }
-        }
-
-        if (!self) return;
-        stopMarker();
-        state.paneBusy = false;
         showHourglass(false);
         enableAllButtons();
-        lbout->clear();
-        if (met == 0) return;
-        restoreTypeIcons();
-        showPassedOver(passedOver);
+        if (outcome.met == 0) return;
+        showPassedOver(outcome.passedOver);
         platform::MsgBox("Copy Operation is Complete!", platform::vbInformation, kProgramTitle);
     } catch (const std::exception& error) {
         // The run ends here with only Exit usable; paneBusy stays, the marker stays put.
@@ -187,26 +101,11 @@ void frmServer::deleteChecked() {
     QPointer<frmServer> self(this);
     auto running = [&] { return self && Timer1->enabled(); };
     // However the run ends, the archive index follows every file that went from the server.
-    bool deletedAny = false;
+    PendingIndexRebuild archive(*this, false);
     std::string failed;
-    auto refreshArchive = [&] {
-        if (!deletedAny || state.updateArchive <= 0) return;
-        deletedAny = false;
-        if (self) {
-            Toolbar1->setEnabled(false);
-            lvServer->setEnabled(false);
-            showArchiveWait(true);
-        }
-        UpdateArchiveIndex();
-        if (self) {
-            showArchiveWait(false);
-            Toolbar1->setEnabled(true);
-            lvServer->setEnabled(true);
-        }
-    };
     try {
         anchorToStart(state.rdirText);
-        session().SetFTPDirectory(state.rdirText);
+        PaneSession().SetFTPDirectory(state.rdirText);
         if (platform::MsgBox("Are you sure you want to delete the checked files?",
                              platform::vbYesNo | platform::vbQuestion | platform::vbDefaultButton2,
                              kProgramTitle) != platform::vbYes)
@@ -224,25 +123,21 @@ void frmServer::deleteChecked() {
             const std::string name = lvServer->text(row).toStdString();
             for (int tries = 0;;) {
                 if (!running()) {
-                    state.paneBusy = false;
-                    showHourglass(false);
-                    platform::MsgBox("File '" + name + "', delete was cancelled by user!", platform::vbExclamation,
-                                     kProgramTitle);
-                    state.cancelFlag = false;
+                    reportCancelled("File '" + name + "', delete was cancelled by user!", kProgramTitle);
                     if (self) RefreshList(state.paneFolder);
-                    refreshArchive();
+                    archive.runIfPending();
                     return;
                 }
                 lbout->setText(QString::fromStdString(RemoteWorkText(state.rdirText, name)));
-                if (session().GetFTPDirectory().empty()) {
+                if (PaneSession().GetFTPDirectory().empty()) {
                     CheckConnection();
-                    session().SetFTPDirectory(state.rdirText);
+                    PaneSession().SetFTPDirectory(state.rdirText);
                 }
-                lastResult = session().DeleteFTPFile(name);
+                lastResult = PaneSession().DeleteFTPFile(name);
                 if (lastResult || ++tries > kMaxRetries || state.cancelFlag) break;
             }
             if (lastResult) {
-                deletedAny = true;
+                archive.fileChanged();
                 continue;
             }
             failed += (failed.empty() ? "" : ", ") + name;
@@ -259,10 +154,10 @@ void frmServer::deleteChecked() {
         showHourglass(false);
         // The list and the index follow the server once any file went, also when a later one
         // could not go; the files that stayed are named.
-        if (deletedAny) {
+        if (archive.pending()) {
             showHourglass(true);
             RefreshList(state.paneFolder);
-            refreshArchive();
+            archive.runIfPending();
             if (!self) return;
             showHourglass(false);
             platform::MsgBox(failed.empty()
@@ -274,7 +169,7 @@ void frmServer::deleteChecked() {
     } catch (const std::exception&) {
         // Buttons, marker and paneBusy stay: the user leaves the pane with Exit.
         showHourglass(false);
-        refreshArchive();
+        archive.runIfPending();
         showHourglass(false);
     }
 }

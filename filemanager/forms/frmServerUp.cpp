@@ -17,7 +17,6 @@
 #include "Twips.h"
 #include "cFTP.h"
 
-#include <QEvent>
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
@@ -39,7 +38,7 @@ bool endsWith(const QString& text, const char* end) { return text.endsWith(QLati
 
 }  // namespace
 
-frmServerUp::frmServerUp() : FilePane("frmServerUp", Side::Local) {
+frmServerUp::frmServerUp() : TransferPane("frmServerUp", Side::Local) {
     mnunote = mnuEdit->addAction("Edit in Notepad");
     mnuwpad = mnuEdit->addAction("Edit in Wordpad");
     mnuWord = mnuEdit->addAction("Edit in Word");
@@ -62,11 +61,6 @@ void frmServerUp::formLoad() {
     OptAuto->setChecked(true);
 }
 
-bool frmServerUp::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) activatePane();
-    return FilePane::event(event);
-}
-
 void frmServerUp::activatePane() {
     ModuleState& state = moduleState();
     showSecureMark();
@@ -84,11 +78,6 @@ void frmServerUp::activatePane() {
 void frmServerUp::setSizeColour(unsigned rgb) {
     sizeColour_ = rgb;
     platform::ui::setBackColor(lblsize, designColour(rgb));
-}
-
-void frmServerUp::setPaneEnabled(bool enabled) {
-    Toolbar1->setEnabled(enabled);
-    lvServer->setEnabled(enabled);
 }
 
 bool frmServerUp::RefreshList(const std::string& path) {
@@ -191,9 +180,7 @@ void frmServerUp::viewServer() {
     try {
         state.paneSwitched = true;
         QPointer<frmServer> remote(&Forms::get<frmServer>());
-        remote->setButtonEnabled(kCopy, false);
-        remote->setButtonEnabled(kRename, false);
-        remote->setButtonEnabled(kView, false);
+        remote->disableCopyRenameView();
         if (const int selected = lvServer->selectedIndex())
             remote->RefreshList(localFolder + lvServer->text(selected).toStdString());
         if (!state.connectionLost && remote && Forms::isLoaded<frmServer>()) remote->showModal();
@@ -208,20 +195,7 @@ void frmServerUp::viewServer() {
 }
 
 void frmServerUp::exitPane() {
-    ModuleState& state = moduleState();
-    if (Timer1->enabled()) {
-        ImgUpload->hide();
-        Timer1->setEnabled(false);
-        // The transfer in progress stops at its next block; the plain session closes after it.
-        state.cancelFlag = true;
-        closeSessionAfterTransfer();
-        unload();
-    } else {
-        state.paneBusy = false;
-        state.cancelFlag = true;
-        unload();
-    }
-    state.paneBusy = false;
+    unloadStoppingRun();
 }
 
 bool frmServerUp::queryUnload(UnloadMode mode) {

@@ -1,11 +1,11 @@
 #pragma once
 // The local pane: the files of one local folder, to copy up into the control's remote
 // folder, delete on the PC, or compare with the remote pane.
-#include "FilePane.h"
+#include "TransferPane.h"
 
 namespace filemanager {
 
-class frmServerUp : public FilePane {
+class frmServerUp : public TransferPane {
     Q_OBJECT
 public:
     // The background of lblsize, red-green-blue: normal, and over the upload capacity.
@@ -24,8 +24,7 @@ public:
     bool RefreshList(const std::string& path) override;
     // Count and size of the checked rows, and the capacity colour of lblsize.
     double computeSize() override;
-    // The toolbar and the list together.
-    void setPaneEnabled(bool enabled);
+    // The capacity colour lblsize shows.
     unsigned sizeColour() const { return sizeColour_; }
 
     // Uploads every checked file into the control's remote folder.
@@ -35,20 +34,21 @@ public:
     void exitPane() override;
     // Opens the remote pane on top of this pane.
     void viewServer();
-    void activatePane();
+    // Each activation: the secure mark, the place beside the remote pane after a switch, and
+    // the folder label without its wildcard.
+    void activatePane() override;
     // Renames the selected file on the PC, then offers the website's copy the same name.
     bool renamefile() override;
 
 protected:
     void formLoad() override;
     bool queryUnload(UnloadMode mode) override;
-    bool event(QEvent* event) override;
     void copyFiles() override { copyUp(); }
     void viewOther() override { viewServer(); }
 
 private:
     void setSizeColour(unsigned rgb);
-    void setRemoteFolder();
+    static void uploadCancelledAfterAttempts(const std::string& name);
 
     unsigned sizeColour_ = kNormalSizeColour;
 };

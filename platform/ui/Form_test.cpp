@@ -1,4 +1,5 @@
 #include "Form.h"
+#include "Application.h"
 #include "RuntimeError.h"
 #include "RuntimeErrorBox.h"
 #include "ScriptedDialogs.h"
@@ -12,6 +13,8 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QTimer>
+#include <QKeyEvent>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace platform::ui;
@@ -164,6 +167,26 @@ TEST(RuntimeErrorBox, AnErrorStopsAtTheHandlerAndTheFormStays) {
     form.failUnload = false;
     form.unload();
     settle();
+}
+
+// A form's own event override has no guard() of its own: the application's event delivery
+// shows the error and the program goes on, whether the event came from the window system
+// or was sent.
+TEST(RuntimeErrorBox, AnErrorFromAnEventOverrideStopsAtTheEventDelivery) {
+    class KeyFailing : public QWidget {
+    protected:
+        void keyPressEvent(QKeyEvent*) override { throw platform::RuntimeError(5, "Invalid procedure call or argument"); }
+    };
+    ASSERT_NE(dynamic_cast<Application*>(QCoreApplication::instance()), nullptr);
+    vellumo::test::ScopedScriptedDialogs dialogs;
+    KeyFailing widget;
+    widget.show();
+    QTest::keyClick(&widget, Qt::Key_A);
+    QKeyEvent sent(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &sent);
+    ASSERT_EQ(dialogs->prompts().size(), 2u);
+    EXPECT_EQ(dialogs->last().prompt, "Run-time error '5':\r\n\r\nInvalid procedure call or argument");
+    EXPECT_TRUE(widget.isVisible());
 }
 
 TEST(Screen, HourglassIsOneSettingNotAStack) {

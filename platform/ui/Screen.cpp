@@ -9,7 +9,9 @@
 #include <QCursor>
 #include <QGuiApplication>
 
-#include <chrono>
+#include <time.h>
+
+#include <cstdint>
 
 namespace platform::ui {
 
@@ -17,7 +19,16 @@ namespace {
 int currentPointer = vbDefault;
 
 // How often a turn polls the window system, sockets and timers.
-constexpr std::chrono::milliseconds kPollInterval{4};
+constexpr std::int64_t kPollIntervalMillis = 4;
+
+// The coarse clock: a read of the time the kernel last stored, without asking the clock
+// source, which a turn after every 255-byte block would otherwise do hundreds of thousands
+// of times a second. Its step (a few milliseconds) is fine enough for the poll interval.
+std::int64_t coarseMillis() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 
 // The turn engine code gives the loop, after every block of a transfer among others.
 // Posted events (queued calls, zero timers) are delivered at every turn, which is a look
@@ -25,14 +36,13 @@ constexpr std::chrono::milliseconds kPollInterval{4};
 // every few milliseconds, so a click is handled within that time and the engine's next
 // check of its cancel flag sees it.
 void messageLoopTurn() {
-    using Clock = std::chrono::steady_clock;
-    static Clock::time_point lastPoll;
-    if (Clock::now() - lastPoll < kPollInterval) {
+    static std::int64_t lastPoll = -kPollIntervalMillis;
+    if (coarseMillis() - lastPoll < kPollIntervalMillis) {
         QCoreApplication::sendPostedEvents();
         return;
     }
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    lastPoll = Clock::now();
+    lastPoll = coarseMillis();
 }
 }  // namespace
 

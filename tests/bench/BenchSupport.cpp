@@ -1,5 +1,6 @@
 #include "BenchSupport.h"
 
+#include "Application.h"
 #include "Environment.h"
 #include "MessageBox.h"
 #include "ModuleState.h"
@@ -156,7 +157,7 @@ bool isClient(int argc, char** argv) { return argc > 1 && std::strcmp(argv[1], "
 int runClient(int argc, char** argv) {
     if (argc < 4) return 2;
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
+    platform::ui::Application application(argc, argv);
     platform::ui::startUi();
     auto dialogs = std::make_shared<FailingDialogs>();
     platform::setDialogService(dialogs);
@@ -351,19 +352,44 @@ void writeFile(const fs::path& file, std::uint64_t size, std::uint64_t seed) {
     }
 }
 
+namespace {
+
+// The commands a file's own transfer sends: the transfer, its data connection, the size
+// asked beforehand, the rename into place and a delete. What is left is the login and the
+// walk through the folders (folder changes, listings and their data connections).
+std::size_t fileCommands(const std::map<std::string, std::size_t>& counts) {
+    auto count = [&](const char* verb) {
+        const auto found = counts.find(verb);
+        return found == counts.end() ? std::size_t{0} : found->second;
+    };
+    const std::size_t connections = count("EPSV") + count("PASV") + count("PORT") + count("EPRT");
+    const std::size_t listings = count("MLSD") + count("LIST") + count("NLST");
+    return count("RETR") + count("STOR") + count("APPE") + (connections > listings ? connections - listings : 0) +
+           count("MLST") + count("SIZE") + count("RNFR") + count("RNTO") + count("DELE") + count("MFMT") +
+           count("SITE");
+}
+
+std::string perFile(std::size_t commands, std::size_t files) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", files ? static_cast<double>(commands) / files : 0.0);
+    return text;
+}
+
+}  // namespace
+
 std::string commandSummary(const std::vector<std::string>& commands, std::size_t files) {
     std::map<std::string, std::size_t> counts;
     for (const auto& verb : commands) ++counts[verb];
     std::ostringstream text;
-    char perFile[32];
-    std::snprintf(perFile, sizeof perFile, "%.2f", files ? static_cast<double>(commands.size()) / files : 0.0);
-    text << perFile << " per file, " << commands.size() << " in all (";
+    text << perFile(commands.size(), files) << " per file, " << commands.size() << " in all (";
     bool first = true;
     for (const auto& [verb, count] : counts) {
         text << (first ? "" : " ") << verb << " " << count;
         first = false;
     }
-    text << ")";
+    const std::size_t own = fileCommands(counts);
+    text << "); the files' own transfers " << perFile(own, files) << " per file, login and folder walk "
+         << commands.size() - own;
     return text.str();
 }
 

@@ -90,7 +90,8 @@ bool sameTree(const fs::path& a, const fs::path& b, std::string& difference);
 // A file of size bytes of pseudo-random data from seed.
 void writeFile(const fs::path& file, std::uint64_t size, std::uint64_t seed);
 
-// Commands the loopback server received, as "n per file (VERB n, ...)".
+// Commands the loopback server received, as "n per file (VERB n, ...)", with the files' own
+// transfers per file apart from the login and the walk through the folders.
 std::string commandSummary(const std::vector<std::string>& commands, std::size_t files);
 
 }  // namespace bench

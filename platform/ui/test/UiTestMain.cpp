@@ -1,4 +1,6 @@
-// The main of window tests: a QApplication on Qt's offscreen platform, then the tests.
+// The main of window tests: the programs' application object on Qt's offscreen platform,
+// then the tests.
+#include "Application.h"
 #include "BrowserWidget.h"
 #include "SystemFont.h"
 
@@ -8,7 +10,7 @@
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     platform::ui::BrowserWidget::prepareProcess();
-    QApplication app(argc, argv);
+    platform::ui::Application app(argc, argv);
     QApplication::setApplicationName("VellumoTest");
     platform::ui::applySystemFont();  // as the programs do
     ::testing::InitGoogleTest(&argc, argv);
