@@ -40,7 +40,7 @@ std::string skeletonBody(const std::string& title, const std::string& heading, c
 }
 
 std::string archiveFolder(const PageGeneratorFields& fields) {
-    return moduleState().remoteRoot + "/" + fields.txtCourse + "/" + fields.txtMainDir;
+    return RemoteFolder(SiteLevel::Archive, fields.txtCourse, fields.txtMainDir);
 }
 
 void writeOrFail(const std::string& path, const std::string& text) {

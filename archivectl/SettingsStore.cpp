@@ -3,6 +3,7 @@
 #include "MessageBox.h"
 #include "ModuleState.h"
 #include "Profile.h"
+#include "SiteTree.h"
 #include "Strings.h"
 
 #include <algorithm>
@@ -130,8 +131,7 @@ int FindDirIndex(const std::string& subject, const std::string& archive) {
 }
 
 bool RemoveCourseEntry(const std::string& subject) {
-    ModuleState& state = moduleState();
-    if (!remoteFolderExists(state.remoteRoot + "/" + subject)) {
+    if (!remoteFolderExists(RemoteFolder(SiteLevel::Subject, subject))) {
         RemoveSettingsSection(subject);
         const int i = FindIniEntry(kSettingsSection, "course", subject, "numClasses");
         if (i >= 0) {
@@ -147,7 +147,7 @@ bool RemoveCourseEntry(const std::string& subject) {
 
 bool RemoveDirEntry(const std::string& archive, const std::string& subject) {
     ModuleState& state = moduleState();
-    const std::string subjectFolder = state.remoteRoot + "/" + subject;
+    const std::string subjectFolder = RemoteFolder(SiteLevel::Subject, subject);
     bool subjectGone = false;
     if (!remoteFolderExists(subjectFolder + "/" + archive)) {
         const int i = FindIniEntry(subject, "dir", archive, "numDirs");

@@ -61,7 +61,7 @@ void UploadSkinFiles(const std::string& level, const std::string& remoteFolder) 
     const bool entered = session::SetFTPDirectory(folder);
     const bool menuLevel = platform::upperCase(level) == "M";
 
-    if (entered && folder != state.remoteRoot + "/images") {
+    if (entered && folder != RemoteFolder(SiteLevel::Images)) {
         for (const SkinFile& file : kSkinFiles) {
             const char* source = menuLevel ? file.menuSource : file.archiveSource;
             if (source && missingRemote(file.remoteName))
