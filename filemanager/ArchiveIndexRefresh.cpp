@@ -85,13 +85,24 @@ void writeOrFail(const std::string& name, const std::string& text) {
     if (!controlcommon::WritePageFile(mirrorFile(name), text)) throw platform::RuntimeError(75, "Path/File access error");
 }
 
+void showIndexNotUploaded(const std::string& failed) {
+    showHourglass(false);
+    platform::MsgBox("The archive index page could not be updated on the webserver.\r\nNot uploaded: " + failed,
+                     platform::vbExclamation, "Update");
+}
+
 // Each file goes up under a temporary name and replaces the one on the server only once it
 // has arrived, so the page that stands is never deleted first: a refused upload keeps it.
 void uploadIndexFiles(const std::string& archiveFolder) {
     ModuleState& state = moduleState();
     state.cancelFlag = false;
-    if (!session().SetFTPDirectory(archiveFolder)) return;
     std::string failed;
+    if (!session().SetFTPDirectory(archiveFolder)) {
+        for (const char* name : kIndexFiles) failed += (failed.empty() ? "" : ", ") + std::string(name);
+        state.indexUploadFailed = true;
+        showIndexNotUploaded(failed);
+        return;
+    }
     for (const char* name : kIndexFiles) {
         if (sessionLost()) {
             CheckConnection();
@@ -101,10 +112,7 @@ void uploadIndexFiles(const std::string& archiveFolder) {
         state.indexUploadFailed = true;
         failed += (failed.empty() ? "" : ", ") + std::string(name);
     }
-    if (failed.empty()) return;
-    showHourglass(false);
-    platform::MsgBox("The archive index page could not be updated on the webserver.\r\nNot uploaded: " + failed,
-                     platform::vbExclamation, "Update");
+    if (!failed.empty()) showIndexNotUploaded(failed);
 }
 
 }  // namespace
@@ -197,7 +205,9 @@ bool GenArchiveIndex() {
             writeOrFail(kIndexFiles[0], state.pageBuffer);
             writeOrFail(kIndexFiles[1], controlcommon::XmlVariantText("index.xsl"));
             writeOrFail(kIndexFiles[2], controlcommon::XslVariantText(state.pageBuffer));
-            uploadIndexFiles(FoldSlashes(state.remoteRoot + "/" + state.currentSubject + "/" + state.currentArchive));
+            // Into the archive folder the columns were listed from: after a reconnect remoteRoot
+            // names the folder in front of VL, which holds no archive.
+            uploadIndexFiles(state.remoteParentDir);
         }
         return true;
     } catch (const std::exception& failure) {

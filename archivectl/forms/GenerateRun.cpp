@@ -115,7 +115,7 @@ void loadDateRange(frmCreate& form, const std::string& subject) {
         list->setListIndex(form.getIndex(*list, list->text()));
 }
 
-// Step 11: the blank page at each unticked level, when "&Blank UnChecked Files" is ticked.
+// The blank page at each unticked level, when "&Blank UnChecked Files" is ticked.
 void blankUncheckedLevels(frmCreate& form, const std::string& S, const std::string& A) {
     ModuleState& state = moduleState();
     state.pageBuffer = kBlankPage;
@@ -159,7 +159,7 @@ void blankUncheckedLevels(frmCreate& form, const std::string& S, const std::stri
     }
 }
 
-// Step 13: the archive index page of the Generate run up to its folder columns, "&" left as it is.
+// The archive index page of the Generate run up to its folder columns, "&" left as it is.
 std::string archiveIndexHead(const std::string& title, const std::string& heading, const std::string& instructor) {
     return "<html><head><title>" + title + "</title></head>" +
            "<link rel=\"stylesheet\" type=\"text/css\" href=\"archive.css\"/><body class=\"desktop\">" +
@@ -171,7 +171,7 @@ std::string archiveIndexHead(const std::string& title, const std::string& headin
            "<div id=\"main\"><table border=\"0\"><tr valign=\"top\">";
 }
 
-// Step 14: a folder's listing, entered from the archive folder; null when it cannot be entered.
+// A folder's listing, entered from the archive folder; null when it cannot be entered.
 std::shared_ptr<const ftpclient::cDirList> listFolder(const std::string& folder) {
     if (!session::passOver([&] { return session::SetFTPDirectory(folder); }, false)) return nullptr;
     std::shared_ptr<const ftpclient::cDirList> listing = session::GetDirectoryListing("*");
@@ -207,7 +207,7 @@ void folderColumns(frmCreate& form, int startMonth, const std::string& startYear
     }
 }
 
-// Step 18: the page into the mirror and, when that worked, onto the server. A page that
+// The page into the mirror and, when that worked, onto the server. A page that
 // could not be written is not uploaded: the copy in the mirror would be an older page.
 void writeArchiveIndex(const std::string& S, const std::string& A) {
     ModuleState& state = moduleState();

@@ -67,6 +67,10 @@ TEST_F(TransferPaneTest, AfterTheConnectionDropsMidFileTheRunGoesOnInTheControls
     // Each drop was reconnected and the control's folder entered again before the next file.
     EXPECT_EQ(readFile(remote / "notes.txt"), "local notes");
     EXPECT_FALSE(fs::exists(remote / "big.doc"));
+    // The archive index follows the file that arrived, in the archive's own folder.
+    const std::string index = readFile(site / "VL" / "MATH" / "grade9" / "index.htm");
+    EXPECT_NE(index.find("notes.txt"), std::string::npos) << index.substr(0, 80);
+    EXPECT_FALSE(fs::exists(site / "MATH"));
     EXPECT_FALSE(moduleState().ftpSession->GetFTPDirectory().empty());
     EXPECT_TRUE(pane.lvServer->checked(1));
     EXPECT_FALSE(pane.lvServer->checked(2));
