@@ -7,6 +7,8 @@
 #include "ModuleState.h"
 #include "SettingsStore.h"
 
+#include "TrailingBackslash.h"
+
 #include "MessageBox.h"
 #include "MessageLoop.h"
 #include "PathMapper.h"
@@ -133,9 +135,7 @@ void deleteItem(const std::string& remoteFolder, const std::string& level) {
 }  // namespace
 
 std::string NormaliseLocalFolder(const std::string& localFolder) {
-    std::string folder = localFolder;
-    if (folder.empty() || folder.back() != '\\') folder += "\\";
-    return platform::replaceAll(folder, "\\\\", "\\");
+    return platform::replaceAll(controlcommon::withTrailingBackslash(localFolder), "\\\\", "\\");
 }
 
 void MoveOrDeleteRemote(const std::string& remoteFolder, const std::string& localFolder, const std::string& mode,

@@ -3,6 +3,8 @@
 #include "RemoteTree.h"
 #include "RemoteTreeSupport.h"
 
+#include "TrailingBackslash.h"
+
 #include "MessageBox.h"
 #include "MessageLoop.h"
 #include "PathMapper.h"
@@ -44,7 +46,7 @@ std::vector<LocalEntry> localEntries(const std::string& windowsFolder) {
         if (fs::is_directory(status) || fs::is_regular_file(status))
             entries.push_back({name, fs::is_directory(status)});
         else
-            remoteTreeRun().notePassedOver(windowsFolder + (windowsFolder.back() == '\\' ? "" : "\\") + name);
+            remoteTreeRun().notePassedOver(controlcommon::withTrailingBackslash(windowsFolder) + name);
     }
     if (error) throw platform::RuntimeError(75, "Path/File access error");
     std::sort(entries.begin(), entries.end(), [](const LocalEntry& a, const LocalEntry& b) {
@@ -69,7 +71,7 @@ void copyUp(std::string localFolder, std::string& remoteFolder) {
                          platform::vbCritical, "Filename Error");
         return;
     }
-    if (localFolder.empty() || localFolder.back() != '\\') localFolder += "\\";
+    localFolder = controlcommon::withTrailingBackslash(std::move(localFolder));
 
     for (const LocalEntry& entry : localEntries(localFolder)) {
         platform::doEvents();

@@ -2,6 +2,8 @@
 #include "ModuleState.h"
 #include "PathProcedures.h"
 
+#include "TrailingBackslash.h"
+
 #include "CryptClient.h"
 #include "Profile.h"
 #include "Strings.h"
@@ -18,11 +20,6 @@ void skipOnError(const std::function<void()>& step) {
         step();
     } catch (...) {
     }
-}
-
-std::string withTrailingBackslash(const std::string& folder) {
-    if (!folder.empty() && folder.back() == '\\') return folder;
-    return folder + "\\";
 }
 
 // Reads a cipher value into target, which stays empty when the value cannot be decrypted.
@@ -109,7 +106,7 @@ bool ReadCourseSettings(const std::string& subject) {
     state.batchUpload = platform::val(ReadIniValue(subject, "batch")) > 0;
     state.courseSettings.dept = ReadIniValue(subject, "dept");
     state.courseSettings.tName = ReadIniValue(subject, "tName");
-    state.lastLocalDir = withTrailingBackslash(ReadIniValue(subject, "lldir"));
+    state.lastLocalDir = controlcommon::withTrailingBackslash(ReadIniValue(subject, "lldir"));
     derivePaths();
     return true;
 }
@@ -125,7 +122,7 @@ bool ReadArchiveSettings(const std::string& subject) {
     state.courseSettings.school = ReadIniValue(subject, "school");
     state.courseSettings.dept = ReadIniValue(subject, "dept");
     state.courseSettings.tName = ReadIniValue(subject, "tName");
-    state.lastLocalDir = withTrailingBackslash(ReadIniValue(subject, "lldir"));
+    state.lastLocalDir = controlcommon::withTrailingBackslash(ReadIniValue(subject, "lldir"));
     derivePaths();
     state.remoteBase = "/";
     return true;

@@ -4,9 +4,8 @@
 #include "cFTP.h"
 
 #include "MessageLoop.h"
-#include "SftpServerTest.h"
+#include "SftpClientTest.h"
 #include "TestFiles.h"
-#include "TestLibraryContext.h"
 
 #include <gtest/gtest.h>
 
@@ -50,20 +49,12 @@ std::string bytes(std::size_t count, char seed) {
     return data;
 }
 
-class UploadReplaceTest : public testsupport::SftpServerTest, public ::testing::WithParamInterface<Case> {
+class UploadReplaceTest : public ftpclient::test::SftpClientTest, public ::testing::WithParamInterface<Case> {
 protected:
-    void SetUp() override {
-        SftpServerTest::SetUp();
-        context.trustUnknownKeys = true;
-        ftpclient::setLibraryContext(&context);
-        docs = fs::path(root()) / "drive_c" / "docs";
-        fs::create_directories(docs);
-    }
     void TearDown() override {
         ftp.reset();
         ftpServer.reset();
-        ftpclient::setLibraryContext(nullptr);
-        SftpServerTest::TearDown();
+        SftpClientTest::TearDown();
     }
 
     void start(const FaultPlan& faults) {
@@ -87,8 +78,6 @@ protected:
         return names;
     }
 
-    ftpclient::test::TestLibraryContext context;
-    fs::path docs;
     std::unique_ptr<TestServer> ftpServer;
     std::shared_ptr<cFTP> ftp;
 };

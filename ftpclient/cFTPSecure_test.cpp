@@ -2,9 +2,8 @@
 #include "cFTP.h"
 
 #include "MessageLoop.h"
-#include "SftpServerTest.h"
+#include "SftpClientTest.h"
 #include "TestFiles.h"
-#include "TestLibraryContext.h"
 
 #include <gtest/gtest.h>
 
@@ -21,20 +20,12 @@ using testsupport::writeFile;
 
 namespace {
 
-class cFTPSecureTest : public testsupport::SftpServerTest {
+class cFTPSecureTest : public ftpclient::test::SftpClientTest {
 protected:
-    void SetUp() override {
-        SftpServerTest::SetUp();
-        context.trustUnknownKeys = true;
-        ftpclient::setLibraryContext(&context);
-        docs = fs::path(root()) / "drive_c" / "docs";
-        fs::create_directories(docs);
-    }
     void TearDown() override {
         platform::setMessageLoopTurn(nullptr);
         ftp.reset();
-        ftpclient::setLibraryContext(nullptr);
-        SftpServerTest::TearDown();
+        SftpClientTest::TearDown();
     }
     bool open() {
         if (!server) startServer();
@@ -45,8 +36,6 @@ protected:
     void connect() { ASSERT_TRUE(open()) << server->log(); }
     fs::path knownHosts() const { return fs::path(root()) / "known_hosts"; }
 
-    ftpclient::test::TestLibraryContext context;
-    fs::path docs;
     std::unique_ptr<cFTP> ftp;
 };
 

@@ -6,6 +6,7 @@
 #include "ConnectionCheck.h"
 #include "FileTypes.h"
 #include "ModuleState.h"
+#include "PaneSession.h"
 #include "PathProcedures.h"
 #include "UploadOneFile.h"
 #include "frmDir.h"
@@ -16,10 +17,8 @@
 #include "FileSystemObject.h"
 #include "ListView.h"
 #include "MessageBox.h"
-#include "RuntimeError.h"
 #include "Screen.h"
 #include "Strings.h"
-#include "Toolbar.h"
 #include "cFTP.h"
 
 #include <QLabel>
@@ -38,12 +37,6 @@ constexpr const char* kWideNameSet = "abcdefghijklmnopqrstuvwxyz0123456789_-~ .@
 constexpr const char* kLocalPaneNameSet = "abcdefghijklmnopqrstuvwxyz0123456789_-~ .@'";
 
 void pointer(bool busy) { platform::ui::setMousePointer(busy ? platform::ui::vbHourglass : platform::ui::vbDefault); }
-
-ftpclient::cFTP& session() {
-    ModuleState& state = moduleState();
-    if (!state.ftpSession) throw platform::RuntimeError(91, "Object variable or With block variable not set");
-    return *state.ftpSession;
-}
 
 // The path anchored to the start folder; passes of the "//" replacement as the caller needs.
 std::string anchored(const std::string& path, int passes) {
@@ -91,18 +84,16 @@ void refuseExisting(const std::string& name, const std::string& where) {
 }
 
 // A file of that name is (or may be) in the session's current folder.
-bool websiteHas(const std::string& name) { return session().GetFTPFileSize(name) != -1; }
+bool websiteHas(const std::string& name) { return PaneSession().GetFTPFileSize(name) != -1; }
 
 bool sameIgnoringCase(const std::string& a, const std::string& b) { return platform::equalsNoCase(a, b); }
 
-// The pane's archive index rebuild, its status line red and bold meanwhile.
-void rebuildIndex(const std::function<void(bool)>& enablePane, const std::function<void(bool)>& wait) {
+// The pane's archive index rebuild, the pane locked and its status line red and bold meanwhile.
+void rebuildIndex(TransferPane& pane) {
     pointer(true);
-    enablePane(false);
-    wait(true);
+    pane.showIndexRebuild(true);
     UpdateArchiveIndex();
-    wait(false);
-    enablePane(true);
+    pane.showIndexRebuild(false);
     pointer(false);
 }
 
@@ -137,7 +128,7 @@ bool frmServer::renamefile() {
             listAgain();
             return false;
         }
-        if (session().GetFTPDirectory().empty()) {
+        if (PaneSession().GetFTPDirectory().empty()) {
             pointer(true);
             CheckConnection();
         }
@@ -148,7 +139,7 @@ bool frmServer::renamefile() {
             refuseExisting(newName, " on the website");
             return false;
         }
-        if (!session().RenameFTPFile(oldName, newName)) {
+        if (!PaneSession().RenameFTPFile(oldName, newName)) {
             pointer(false);
             platform::MsgBox("Error in renaming file.\r\nPlease try again with a different name.",
                              platform::vbCritical);
@@ -158,12 +149,7 @@ bool frmServer::renamefile() {
         const std::string ext = FileExt(newName);
         lvServer->setSubItem(row, 3, QString::fromStdString(ext));
         lvServer->setSmallIcon(row, FileIconIndex(ext));
-        rebuildIndex(
-            [this](bool on) {
-                Toolbar1->setEnabled(on);
-                lvServer->setEnabled(on);
-            },
-            [this](bool waiting) { showArchiveWait(waiting); });
+        rebuildIndex(*this);
         if (!self) return true;
         result = true;
         lvServer->setText(row, QString::fromStdString(newName));
@@ -256,7 +242,7 @@ bool renameLocalFirst(const std::string& folder, const std::string& oldName, con
 
         pointer(true);
         view.enterArchiveFolder();
-        if (session().GetFTPFileSize(oldName) <= 0) {
+        if (PaneSession().GetFTPFileSize(oldName) <= 0) {
             pointer(false);
             platform::MsgBox(view.noWebsiteCopy, platform::vbInformation, view.noWebsiteCopyTitle);
             return result;
@@ -269,7 +255,7 @@ bool renameLocalFirst(const std::string& folder, const std::string& oldName, con
         pointer(true);
         GotoArchiveDir();
         const bool refused = websiteHas(newName);
-        if (refused || !session().RenameFTPFile(oldName, newName)) {
+        if (refused || !PaneSession().RenameFTPFile(oldName, newName)) {
             pointer(false);
             platform::MsgBox("File: " + oldName + " has been renamed on your local computer only.\r\n" +
                                  (refused ? "The website already holds a file named " + newName + "."
@@ -317,7 +303,7 @@ bool frmServerUp::renamefile() {
         lvServer->setSmallIcon(row, FileIconIndex(ext));
     };
     view.enterArchiveFolder = [] {
-        if (session().GetFTPDirectory().empty()) CheckConnection();
+        if (PaneSession().GetFTPDirectory().empty()) CheckConnection();
         GotoArchiveDir();
         anchorRemotePaths();
     };
@@ -327,9 +313,7 @@ bool frmServerUp::renamefile() {
     view.renamedOnWebsite = "File: " + oldName + "\r\nhas been successfully renamed on the website.";
     view.renamedOnWebsiteTitle = "Rename on website";
     view.showIndexRebuild = [&](bool updating) {
-        if (!self) return;
-        setPaneEnabled(!updating);
-        showArchiveWait(updating);
+        if (self) showIndexRebuild(updating);
     };
     return renameLocalFirst(localFolder, oldName, view);
 }
@@ -353,7 +337,7 @@ bool frmDir::renamefile() {
         if (!found.isEmpty()) List2->setCurrentItem(found.front());
     };
     view.enterArchiveFolder = [] {
-        if (session().GetFTPDirectory().empty()) {
+        if (PaneSession().GetFTPDirectory().empty()) {
             CheckConnection();
             GotoArchiveDir();
         }

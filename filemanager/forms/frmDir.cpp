@@ -9,6 +9,8 @@
 #include "OpenWithMenu.h"
 #include "SettingsReaders.h"
 
+#include "TrailingBackslash.h"
+
 #include "DriveList.h"
 #include "FileList.h"
 #include "FolderList.h"
@@ -42,10 +44,7 @@ constexpr int kMinHeight = 4065;
 const char* const kExtensions[] = {"*.pdf", "*.doc", "*.htm", "*.jpg", "*.gif", "*.ppt", "*.txt", "*.xls",
                                    "*.png", "*.cdr", "*.xml", "*.wav", "*.avi", "*.mid", "*.*"};
 
-std::string withTrailingBackslash(std::string folder) {
-    if (folder.empty() || folder.back() != '\\') folder += "\\";
-    return folder;
-}
+using controlcommon::withTrailingBackslash;
 
 std::string text(const QString& value) { return value.toStdString(); }
 
