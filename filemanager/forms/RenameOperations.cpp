@@ -90,10 +90,12 @@ bool sameIgnoringCase(const std::string& a, const std::string& b) { return platf
 
 // The pane's archive index rebuild, the pane locked and its status line red and bold meanwhile.
 void rebuildIndex(TransferPane& pane) {
+    // The rebuild lets the message loop run; the pane may go meanwhile.
+    const QPointer<TransferPane> alive(&pane);
     pointer(true);
     pane.showIndexRebuild(true);
     UpdateArchiveIndex();
-    pane.showIndexRebuild(false);
+    if (alive) pane.showIndexRebuild(false);
     pointer(false);
 }
 
