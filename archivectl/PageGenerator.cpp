@@ -93,13 +93,12 @@ void AddGeneratedFolder(const PageGeneratorFields& fields, int n, const std::str
     AppendArchiveIndexColumn(moduleState().pageBuffer, folder, listing);
 }
 
+// Each folder goes through AddGeneratedFolder, the one way a folder enters the three texts.
 void AddGeneratedFolders(const PageGeneratorFields& fields, const std::vector<std::string>& folders, int firstNumber,
                          const controlcommon::ListFolder& listFolder) {
-    controlcommon::AppendArchiveIndexColumns(
-        moduleState().pageBuffer, folders, listFolder, controlcommon::MissingFolder::Skip,
-        [&](std::size_t position, const std::string& folder) {
-            AddFolderControls(fields.txtCourse, fields.txtMainDir, firstNumber + static_cast<int>(position), folder);
-        });
+    for (std::size_t position = 0; position < folders.size(); ++position)
+        if (const auto listing = listFolder(folders[position]))
+            AddGeneratedFolder(fields, firstNumber + static_cast<int>(position), folders[position], *listing);
 }
 
 void EndGeneratedPages() {
