@@ -60,10 +60,10 @@ std::vector<std::string> argumentsFor(TestServer::Kind kind, const std::string& 
     if (faults.dropAfterBytes >= 0) option("--drop-after-bytes", std::to_string(faults.dropAfterBytes));
     if (kind == TestServer::Kind::Ftp) {
         option("--home", faults.loginFolder);
-        if (faults.stopAfterDrop) args.push_back("--stop-after-drop");
         if (faults.noUtf8) args.push_back("--no-utf8");
     }
     if (faults.renameNoReplace) args.push_back("--rename-no-replace");
+    if (faults.stopAfterDrop) args.push_back("--stop-after-drop");
     if (kind == TestServer::Kind::Sftp) {
         option("--host-key", hostKeyFile);
         if (faults.newHostKey) args.push_back("--new-host-key");

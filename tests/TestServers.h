@@ -20,7 +20,7 @@ struct FaultPlan {
     std::string dropAfterCommand{};// the connection is closed on receiving it, without a reply
     long long dropAfterBytes = -1; // the connection is closed once a file transfer passes this many bytes
     bool newHostKey = false;       // SFTP: a fresh host key, replacing the one in hostKeyFile
-    bool stopAfterDrop = false;    // FTP: at the first drop the server stops listening, so no reconnect succeeds
+    bool stopAfterDrop = false;    // at the first drop the server stops listening, so no reconnect succeeds
     // Not a fault: FTP sessions start in this folder below the root ("/home/t"), which PWD
     // reports as the login folder; the root stays the server's "/". Empty: the root itself.
     std::string loginFolder{};

@@ -661,6 +661,8 @@ TEST_F(WizardTest, RunsLoseNothingAndTheSettingsKeepWhatIsStillOnTheServer) {
     testsupport::FaultPlan goneMidFile;
     goneMidFile.dropAfterBytes = 500;  // inside slides.ppt
     goneMidFile.stopAfterDrop = true;
+    testsupport::FaultPlan secureGoneAtDelete = goneAtDelete;
+    secureGoneAtDelete.dropAfterCommand = "remove";
     const auto op1 = &frmFunctions::op1;
     const auto op2 = &frmFunctions::op2;
     const auto op3 = &frmFunctions::op3;
@@ -702,6 +704,10 @@ TEST_F(WizardTest, RunsLoseNothingAndTheSettingsKeepWhatIsStillOnTheServer) {
          true, false, partly, false, nullptr, Kind::Ftp, goneMidFile, true},
         {"move down site, server gone at the first delete", &VellumoFtpFace::mnuMoveDown, op1, false, "VL", false, true,
          false, partly, false, nullptr, Kind::Ftp, goneAtDelete, true},
+        {"move down archive over SFTP, server gone inside a file", &VellumoFtpFace::mnuMoveDown, op3, false,
+         "fall_term", false, true, false, partly, false, nullptr, Kind::Sftp, goneMidFile, true},
+        {"move down site over SFTP, server gone at the first delete", &VellumoFtpFace::mnuMoveDown, op1, false, "VL",
+         false, true, false, partly, false, nullptr, Kind::Sftp, secureGoneAtDelete, true},
     };
     createArchive();
     const fs::path settings = platform::hostPath(platform::windowsFolder() + "Vellumo.ini");

@@ -51,6 +51,10 @@ Session& session() {
     return *defaultSession;
 }
 
+bool Session::connected() const {
+    return ssh && ssh_is_connected(ssh) && (ssh_get_status(ssh) & (SSH_CLOSED | SSH_CLOSED_ERROR)) == 0;
+}
+
 void Session::close() {
     if (sftp) sftp_free(sftp);
     sftp = nullptr;
@@ -261,6 +265,9 @@ std::int32_t FtpCmd(const char* command, char* reply, std::size_t replySize) {
     detail::Session& s = session();
     const std::string commandText = text(command);
     detail::CommandReply result;
+    // A session whose connection has gone (the server dropped it during an earlier command)
+    // is closed: its folder no longer answers for it, and the caller learns to reconnect.
+    if (s.isOpen() && !s.connected()) s.close();
     if (!s.isOpen()) {
         result = {false, "Not connected."};
     } else if (auto parsed = parseCommand(commandText)) {

@@ -248,3 +248,18 @@ TEST_F(SecureFtpLibraryTest, PagesTravelWithTheirFolders) {
 }
 
 }  // namespace
+
+// A connection the server dropped during a command leaves no open-looking session behind:
+// the folder is no longer answered, so the caller knows to connect again.
+TEST_F(SecureFtpLibraryTest, ASessionTheServerDroppedAnswersAsClosed) {
+    testsupport::FaultPlan faults;
+    faults.dropAfterCommand = "remove";
+    startServer(faults);
+    ASSERT_EQ(connect(confirmAnything), 1) << reply;
+    writeFile(serverRoot / "gone.txt", "x");
+    ASSERT_EQ(command("pwd"), 1);
+    EXPECT_EQ(command("del ", {"gone.txt"}), 0);
+    EXPECT_EQ(command("pwd"), 0);
+    EXPECT_STREQ(reply, "Not connected.");
+    EXPECT_EQ(command("dir ", {"*"}), 0);
+}

@@ -25,6 +25,8 @@ struct Session {
     std::string status;               // status text, UTF-8
 
     bool isOpen() const { return sftp != nullptr; }
+    // The SSH connection still stands (false once the server closed it).
+    bool connected() const;
     void close();
 };
 

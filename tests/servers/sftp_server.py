@@ -21,6 +21,8 @@ rename, mkdir, rmdir, realpath, ...):
                             it cannot be opened
   --rename-no-replace       fail a rename onto a name that exists (as servers without
                             the POSIX rename extension do)
+  --stop-after-drop         with either drop: the server stops listening at the first
+                            one, so that no reconnect succeeds
 """
 
 import argparse
@@ -51,6 +53,8 @@ class Faults:
     drop_after_bytes = -1
     extra_names = []
     rename_no_replace = False
+    stop_after_drop = False
+    listener = None
 
 
 def _names(option):
@@ -64,6 +68,9 @@ class FaultySFTPServer(asyncssh.SFTPServer):
 
     def _drop(self, reason):
         self.logger.info("test server: dropping connection (%s)", reason)
+        if Faults.stop_after_drop and Faults.listener is not None:
+            Faults.listener.close()
+            Faults.listener = None
         self.connection.abort()
         raise asyncssh.SFTPConnectionLost("dropped by the test server")
 
@@ -177,6 +184,7 @@ def parse_args():
     parser.add_argument("--drop-after-bytes", type=int, default=-1)
     parser.add_argument("--extra-name", action="append", default=[])
     parser.add_argument("--rename-no-replace", action="store_true")
+    parser.add_argument("--stop-after-drop", action="store_true")
     parser.add_argument("--verbose", action="store_true", help="log the SSH and SFTP traffic")
     lifecycle.add_arguments(parser)
     return parser.parse_args()
@@ -191,6 +199,7 @@ async def serve(args):
         if lifecycle.address_in_use(error):
             lifecycle.port_busy(args.port)
         raise
+    Faults.listener = listener
     port = listener.sockets[0].getsockname()[1]
     lifecycle.announce(port, key.get_fingerprint("sha256"))
     await asyncio.Event().wait()
@@ -215,6 +224,7 @@ def main():
     Faults.drop_after_bytes = args.drop_after_bytes
     Faults.extra_names = [os.fsencode(n) for n in args.extra_name]
     Faults.rename_no_replace = args.rename_no_replace
+    Faults.stop_after_drop = args.stop_after_drop
     lifecycle.stop_with_parent(args)
     asyncio.run(serve(args))
 
