@@ -9,6 +9,7 @@
 #include "MenuPages.h"
 #include "MessageBox.h"
 #include "ModuleState.h"
+#include "PageGenerator.h"
 #include "PageParts.h"
 #include "PageText.h"
 #include "PrivateTempFolder.h"
@@ -77,7 +78,7 @@ std::vector<std::string> archiveFolderList(const std::string& subject, const std
     ModuleState& state = moduleState();
     if (state.useCustomFolders) return CustomFolderNames();
     std::vector<std::string> folders;
-    session::SetFTPDirectory(state.remoteRoot + "/" + subject + "/" + archive);
+    session::SetFTPDirectory(RemoteFolder(SiteLevel::Archive, subject, archive));
     const std::shared_ptr<ftpclient::cDirList> list = session::GetDirectoryListing("*");
     for (int i = 1; i <= list->Count(); ++i) {
         const auto item = list->Item(i);
@@ -97,17 +98,6 @@ std::shared_ptr<const ftpclient::cDirList> listFolder(const std::string& folder)
     std::shared_ptr<const ftpclient::cDirList> list = session::GetDirectoryListing("*");
     session::SetFTPDirectory("..");
     return list;
-}
-
-// The update page's table and the init script's lines of a folder that got its column; a
-// folder passed over keeps its number free.
-void addFolderControl(const std::string& subject, const std::string& archive, std::size_t position,
-                      const std::string& folder) {
-    ModuleState& state = moduleState();
-    const int n = static_cast<int>(position) + 1;
-    state.updatePageText += UpdateFolderTable(n);
-    state.initScriptText += InitScriptFolderLines(
-        n, ControlFolderPathFromRoot(state.remoteRoot, state.ftpHome, subject, archive, folder), folder);
 }
 
 void writeOrFail(const std::string& path, const std::string& text) {
@@ -182,7 +172,10 @@ bool GenArchivePage(const std::string& subject, const std::string& archive, cons
     state.pageBuffer = RebuildArchiveIndexHead(heading, title, instructor);
     controlcommon::AppendArchiveIndexColumns(
         state.pageBuffer, archiveFolderList(subject, archive), listFolder, controlcommon::MissingFolder::Skip,
-        [&](std::size_t position, const std::string& folder) { addFolderControl(subject, archive, position, folder); });
+        [&](std::size_t position, const std::string& folder) {
+            // A folder passed over keeps its number free.
+            AddFolderControls(subject, archive, static_cast<int>(position) + 1, folder);
+        });
     state.pageBuffer += kArchiveIndexClosing;
     state.updatePageText += RebuildUpdatePageClosing();
     state.initScriptText += "}";
@@ -193,7 +186,7 @@ bool GenArchivePage(const std::string& subject, const std::string& archive, cons
         if (!platform::trim(subject).empty() && !platform::trim(archive).empty()) {
             const std::string local = MirrorFile(SiteLevel::Archive, "index.htm");
             writeOrFail(local, state.pageBuffer);
-            if (session::SetFTPDirectory(state.remoteRoot + "/" + subject + "/" + archive))
+            if (session::SetFTPDirectory(RemoteFolder(SiteLevel::Archive, subject, archive)))
                 session::FTPUploadFile(local, "index.htm");
         }
     } catch (const std::exception& e) {
@@ -208,7 +201,7 @@ void UploadUpdatePage(const std::string& subject, const std::string& archive) {
     try {
         platform::PrivateTempFolder folder;
         const std::string temp = folder.file(platform::FileSystemObject::GetTempName());
-        const std::string remoteFolder = "/" + state.remoteRoot + "/" + subject + "/" + archive + "/";
+        const std::string remoteFolder = "/" + RemoteFolder(SiteLevel::Archive, subject, archive) + "/";
         const struct {
             const std::string& text;
             const char* name;

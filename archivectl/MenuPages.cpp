@@ -275,7 +275,7 @@ void GenCourseMenu(const std::string& subject, const std::string& heading, const
     writeMenuFiles(SiteLevel::Subject, page, true);
     if (state.previewMode) return;
 
-    const std::string folder = state.remoteRoot + "/" + subject;
+    const std::string folder = RemoteFolder(SiteLevel::Subject, subject);
     if (session::passOver([&] { return session::SetFTPDirectory(folder); }, false))
         uploadMenuFiles(SiteLevel::Subject);
     else

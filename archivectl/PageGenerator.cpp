@@ -1,5 +1,8 @@
 #include "PageGenerator.h"
 
+#include "PageBanner.h"
+#include "PopupScript.h"
+
 #include "MessageBox.h"
 #include "ModuleState.h"
 #include "PageParts.h"
@@ -15,28 +18,17 @@ namespace {
 
 using ftpclient::EscapeAmpersands;
 
-const char* const kWindowFeatures =
-    "winFeatures = \"width=\"+width+\",height=\"+ height+\",menubar=no,toolbar=no,\"+"
-    "\"location=no,status=no,scrollbars=yes,left=0,top=0\";";
+const char* const kStylesheetLink = "<link rel=\"stylesheet\" type=\"text/css\" href=\"archive.css\"/>";
 
-// The body pieces that the archive index page and the update page share: title bar, heading
-// twice, pop-up choice box, title and instructor twice, logo.
-std::string skeletonBody(const std::string& title, const std::string& heading, const std::string& instructor) {
-    std::string s = "<div class=\"headertop\"><table width=\"800\" height=\"45\" background=\"title1.jpg\">"
-                    "<tr><td></td></tr></table></div>";
-    s += "<div id=\"main_titleh\" class=\"main_titleh\">" + heading + "</div>";
-    s += "<span id=\"main_title\" class=\"main_title\">" + heading + "</span>";
-    s += "<span id=\"cpl\"><table cellpadding=\"0\" cellspacing=\"0\" valign=\"top\" id=\"popup\" width=\"38\" "
-         "height=\"38\" border=\"0\" background=\"../../images/popup.gif\" style=\"background-repeat:no-repeat;\">";
-    s += "  <tr>    <td valign=\"top\" align=\"center\">      <form name=\"f1\">"
-         "        <input type=\"checkbox\" id=\"sp\" checked=\"1\"></input>      </form>    </td>   </tr>"
-         "</table></span>";
-    s += "<div id=\"title\"></div>";
-    s += "<div class=\"titleth\">" + title + "<span class=\"insth\">" + instructor + "</span></div>";
-    s += "<div class=\"titlet\" >" + title + "<span class=\"inst\" >" + instructor + "</span></div>";
-    s += "<div id=\"s_icn\"><table border=\"0\" width=\"64\" height=\"64\"><tr><td>"
-         "<img src=\"logo.gif\" border=\"0\"></img></td></tr></table></div>";
-    return s;
+// The banner that the archive index page and the update page share; this writer closes its
+// input and image elements with end tags.
+std::string pageBanner(const std::string& title, const std::string& heading, const std::string& instructor) {
+    return controlcommon::PageBanner({.heading = heading,
+                                      .title = title,
+                                      .instructor = instructor,
+                                      .choiceBox = "        <input type=\"checkbox\" id=\"sp\" checked=\"1\"></input>",
+                                      .logoImage = "<img src=\"logo.gif\" border=\"0\"></img>",
+                                      .titleTagEnd = " >"});
 }
 
 std::string archiveFolder(const PageGeneratorFields& fields) {
@@ -55,29 +47,25 @@ void uploadQuietly(const std::string& local, const std::string& remote) {
 
 std::string ArchiveIndexPageHead(const std::string& title, const std::string& heading,
                                  const std::string& instructor) {
-    std::string page = "<html><head><title>" + title + "</title></head>";
-    page += "<link rel=\"stylesheet\" type=\"text/css\" href=\"archive.css\"/>";
-    page += "<body class=\"desktop\" onLoad=\"startUp();\">";
-    page += "<script>var width = screen.width;var height = screen.height - 60;";
-    page += std::string("var ") + kWindowFeatures;
-    page += "function doPopup(p){if(document.f1.sp.checked){  setCookie(\"MVVellumoPopup\",\"1\", \"/\");";
-    page += "  window.open(p, 'pop_pageL', winFeatures);}else{  setCookie(\"MVVellumoPopup\",\"0\", \"/\");";
-    page += " location.href = p;}}";
-    ftpclient::AddCookieScript(page, ftpclient::LibraryVariant::ArchiveControl);
-    page += "</script>";
-    page += skeletonBody(title, heading, instructor);
+    const std::string page =
+        "<html><head><title>" + title + "</title></head>" + kStylesheetLink +
+        "<body class=\"desktop\" onLoad=\"startUp();\">" +
+        controlcommon::PopupScript(
+            {.open = "<script>",
+             .declaresVariables = true,
+             .windowName = "pop_pageL",
+             .cookie = controlcommon::PopupChoiceCookie{.library = ftpclient::LibraryVariant::ArchiveControl}}) +
+        pageBanner(title, heading, instructor);
     return EscapeAmpersands(page) + "<div id=\"main\"><table border=\"0\"><tr valign=\"top\">";
 }
 
 std::string UpdatePageHead(const std::string& title, const std::string& heading, const std::string& instructor) {
-    std::string page = "<link rel=\"stylesheet\" type=\"text/css\" href=\"archive.css\"/><HTML>"
-                       "<HEAD><TITLE>UPDATE PAGE</TITLE></HEAD><BODY onload=\"dostartup();\" class=\"desktop\">";
-    page += "<script>var width = screen.width;var height = screen.height - 60;";
-    page += kWindowFeatures;
-    page += "function doPopup(p){if(document.f1.sp.checked){  window.open(p, 'pop_pageT', winFeatures);}"
-            "else{ location.href = p;}}</script>";
-    page += skeletonBody(title, heading, instructor);
-    page += kUpdateSpacer;
+    const std::string page =
+        std::string(kStylesheetLink) +
+        "<HTML><HEAD><TITLE>UPDATE PAGE</TITLE></HEAD><BODY onload=\"dostartup();\" class=\"desktop\">" +
+        controlcommon::PopupScript(
+            {.open = "<script>", .declaresVariables = true, .declaresWindowFeatures = false, .windowName = "pop_pageT"}) +
+        pageBanner(title, heading, instructor) + kUpdateSpacer;
     return EscapeAmpersands(page);
 }
 
@@ -92,14 +80,25 @@ void BeginGeneratedPages(const PageGeneratorFields& fields) {
     state.pageBuffer = ArchiveIndexPageHead(fields.txtTitle, fields.txtHeading, fields.txtInstructor);
 }
 
-void AddGeneratedFolder(const PageGeneratorFields& fields, int n, const std::string& folder,
-                        const ftpclient::cDirList& listing) {
+void AddFolderControls(const std::string& subject, const std::string& archive, int n, const std::string& folder) {
     ModuleState& state = moduleState();
     state.updatePageText += UpdateFolderTable(n);
     state.initScriptText += InitScriptFolderLines(
-        n, ControlFolderPathFromRoot(state.remoteRoot, state.ftpHome, fields.txtCourse, fields.txtMainDir, folder),
-        folder);
-    AppendArchiveIndexColumn(state.pageBuffer, folder, listing);
+        n, ControlFolderPathFromRoot(state.remoteRoot, state.ftpHome, subject, archive, folder), folder);
+}
+
+void AddGeneratedFolder(const PageGeneratorFields& fields, int n, const std::string& folder,
+                        const ftpclient::cDirList& listing) {
+    AddFolderControls(fields.txtCourse, fields.txtMainDir, n, folder);
+    AppendArchiveIndexColumn(moduleState().pageBuffer, folder, listing);
+}
+
+// Each folder goes through AddGeneratedFolder, the one way a folder enters the three texts.
+void AddGeneratedFolders(const PageGeneratorFields& fields, const std::vector<std::string>& folders, int firstNumber,
+                         const controlcommon::ListFolder& listFolder) {
+    for (std::size_t position = 0; position < folders.size(); ++position)
+        if (const auto listing = listFolder(folders[position]))
+            AddGeneratedFolder(fields, firstNumber + static_cast<int>(position), folders[position], *listing);
 }
 
 void EndGeneratedPages() {

@@ -3,7 +3,10 @@
 // Generate run (and a Preview): the archive index page with its XML and XSL wrappers, the
 // update page with its XML and XSL variants, and the init script. The texts are built in the
 // module state (pageBuffer, updatePageText, initScriptText) while the run walks the folders.
+#include "AppendArchiveIndexColumns.h"
+
 #include <string>
+#include <vector>
 
 namespace ftpclient {
 class cDirList;
@@ -38,6 +41,13 @@ void BeginGeneratedPages(const PageGeneratorFields& fields);
 // Adds folder number n (entered on the server, with its listing) to the three texts.
 void AddGeneratedFolder(const PageGeneratorFields& fields, int n, const std::string& folder,
                         const ftpclient::cDirList& listing);
+// Adds each folder that listFolder lists (null: passed over) to the three texts, numbered
+// from firstNumber by its place in folders, so a folder passed over keeps its number free.
+void AddGeneratedFolders(const PageGeneratorFields& fields, const std::vector<std::string>& folders, int firstNumber,
+                         const controlcommon::ListFolder& listFolder);
+// Adds folder number n's table to the update page and its lines to the init script, for the
+// archive folder subject/archive.
+void AddFolderControls(const std::string& subject, const std::string& archive, int n, const std::string& folder);
 // Closes the three texts.
 void EndGeneratedPages();
 

@@ -8,12 +8,6 @@
 
 namespace archivectl {
 
-namespace {
-
-std::string twoDigits(int n) { return (n >= 0 && n < 10 ? "0" : "") + std::to_string(n); }
-
-}  // namespace
-
 std::string SubjectFolderName(const std::string& subject) {
     return platform::replaceAll(platform::upperCase(subject), " ", "_");
 }
@@ -59,21 +53,7 @@ std::string MonthFolderName(int monthIndex, const std::string& year) {
 
 std::vector<RangeMonth> MonthRange(int startMonth, const std::string& startYear, int endMonth,
                                    const std::string& endYear) {
-    const std::string endKey = endYear + twoDigits(endMonth);
-    std::string year = startYear;
-    int start = startMonth;
-    std::vector<RangeMonth> months;
-    for (int i = 0; i < 12; ++i) {
-        std::string m = twoDigits(start + i);
-        if (m > "11") {  // past December: the next year begins
-            year = platform::str(platform::val(year) + 1);
-            start -= 12;
-            m = "00";
-        }
-        months.push_back({static_cast<int>(platform::val(m)), year});
-        if (!(year + m < endKey)) break;
-    }
-    return months;
+    return controlcommon::ArchiveMonthRange(startMonth, startYear, endMonth, endYear);
 }
 
 std::vector<std::string> MonthFolderNames(int startMonth, const std::string& startYear, int endMonth,

@@ -2,6 +2,8 @@
 // The layout of the archive site tree on the FTP server and of the local mirror under the
 // program folder: folder names, remote paths, local mirror folders and the month folders of
 // an archive's date range.
+#include "ArchiveMonthRange.h"
+
 #include <string>
 #include <vector>
 
@@ -27,10 +29,7 @@ bool EnsureMirrorFolders();
 // "September_2006".
 std::string MonthFolderName(int monthIndex, const std::string& year);
 // One month of an archive's date range: month 0-based (0 January) and its year.
-struct RangeMonth {
-    int month;
-    std::string year;
-};
+using RangeMonth = controlcommon::ArchiveMonth;
 // The months from the start month to the end month, both included, at most 12, rolling over
 // into the next year after December; an end before or equal to the start gives the start
 // month only. Months are 0-based (0 January).

@@ -18,9 +18,12 @@ std::string popupChoiceBox(const PageBannerTexts& texts) {
            "      <form name=\"f1\">" + texts.choiceBox + "      </form>    </td>   </tr></table></span>";
 }
 
-std::string titleAndInstructor(const std::string& title, const std::string& instructor) {
+std::string titleAndInstructor(const PageBannerTexts& texts) {
+    const std::string& title = texts.title;
+    const std::string& instructor = texts.instructor;
     return "<div id=\"title\"></div><div class=\"titleth\">" + title + "<span class=\"insth\">" + instructor +
-           "</span></div><div class=\"titlet\">" + title + "<span class=\"inst\">" + instructor + "</span></div>";
+           "</span></div><div class=\"titlet\"" + texts.titleTagEnd + title + "<span class=\"inst\"" +
+           texts.titleTagEnd + instructor + "</span></div>";
 }
 
 std::string logo(const std::string& image) {
@@ -31,7 +34,7 @@ std::string logo(const std::string& image) {
 }  // namespace
 
 std::string PageBanner(const PageBannerTexts& texts) {
-    return titleBarAndHeading(texts.heading) + popupChoiceBox(texts) + titleAndInstructor(texts.title, texts.instructor) +
+    return titleBarAndHeading(texts.heading) + popupChoiceBox(texts) + titleAndInstructor(texts) +
            logo(texts.logoImage);
 }
 

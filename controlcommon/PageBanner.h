@@ -12,6 +12,8 @@ struct PageBannerTexts {
     std::string choiceCell = "    <td valign=\"top\" align=\"center\">";
     std::string choiceBox = "        <input type=\"checkbox\" id=\"sp\" checked=\"1\"/>";
     std::string logoImage = "<img src=\"logo.gif\" border=\"0\"/>";
+    // How the opening tags of the visible title line end; some pages write " >".
+    std::string titleTagEnd = ">";
 };
 
 // The top of every site page below its script: the title bar with the heading, the popup box

@@ -19,6 +19,7 @@ struct PopupChoiceCookie {
 struct PopupScriptTexts {
     std::string open;         // "<script>", on some pages with two blanks after it
     bool declaresVariables = false;  // width, height and winFeatures declared with "var"
+    bool declaresWindowFeatures = true;  // false: of the three only width and height get "var"
     std::string windowName;   // the window a ticked popup box opens: pop_pageL, pop_pageM, ...
     std::optional<PopupChoiceCookie> cookie = std::nullopt;
 };

@@ -7,6 +7,7 @@
 #include "SettingsReaders.h"
 
 #include "AppendArchiveIndexColumns.h"
+#include "ArchiveMonthRange.h"
 #include "PageBanner.h"
 #include "PopupScript.h"
 #include "WritePageFile.h"
@@ -40,12 +41,6 @@ ftpclient::cFTP& session() {
 }
 
 bool sessionLost() { return session().GetFTPDirectory().empty(); }
-
-// A number as two digits, "-01" for -1, as the month keys write it.
-std::string twoDigits(long long number) {
-    const std::string digits = std::to_string(number < 0 ? -number : number);
-    return (number < 0 ? "-" : "") + std::string(digits.size() < 2 ? 1 : 0, '0') + digits;
-}
 
 bool beginsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
 
@@ -155,23 +150,9 @@ std::string ArchiveIndexTail() {
 std::vector<std::string> ArchiveMonthFolders(const std::string& startMonth, const std::string& startYear,
                                              const std::string& endMonth, const std::string& endYear) {
     std::vector<std::string> folders;
-    const std::string endKey = endYear + twoDigits(platform::valInt(endMonth) - 1);
-    std::string year = startYear;
-    long long monthIndex = platform::valInt(startMonth) - 1;
-    for (int i = 0; i < 12; ++i) {
-        std::string m = twoDigits(monthIndex + i);
-        if (m > "11") {
-            year = std::to_string(platform::valInt(year) + 1);
-            monthIndex -= 12;
-            m = "00";
-        }
-        const std::string key = year + m;
-        const long long month = platform::valInt(m);
-        if (month >= 0 && month <= 11) {
-            folders.push_back(kMonthNames[static_cast<std::size_t>(month)] + "_" + year);
-            if (key >= endKey) break;
-        }
-    }
+    for (const controlcommon::ArchiveMonth& m : controlcommon::ArchiveMonthRange(
+             platform::valInt(startMonth) - 1, startYear, platform::valInt(endMonth) - 1, endYear))
+        folders.push_back(kMonthNames[static_cast<std::size_t>(m.month)] + "_" + m.year);
     return folders;
 }
 

@@ -46,6 +46,33 @@ bool enterFolder(const std::string& folder) {
     return session::passOver([&] { return session::SetFTPDirectory(folder); }, false);
 }
 
+// The listing of the folder the client stands in, left again for the archive folder.
+std::shared_ptr<const ftpclient::cDirList> listAndLeave() {
+    std::shared_ptr<const ftpclient::cDirList> listing = session::GetDirectoryListing("*");
+    session::SetFTPDirectory("..");
+    return listing;
+}
+
+// A preview asks the server nothing: every folder gets its control and an empty column, so
+// that the mirror's pages look as the site's will.
+std::shared_ptr<const ftpclient::cDirList> previewListing() { return std::make_shared<const ftpclient::cDirList>(); }
+
+std::shared_ptr<const ftpclient::cDirList> listMonthFolder(const std::string& folder) {
+    if (moduleState().previewMode) return previewListing();
+    return enterFolder(folder) ? listAndLeave() : nullptr;
+}
+
+// A custom folder counts as entered when the client stands in a folder of its name.
+std::shared_ptr<const ftpclient::cDirList> listCustomFolder(const std::string& folder) {
+    if (folder.empty()) return nullptr;
+    if (moduleState().previewMode) return previewListing();
+    enterFolder(folder);
+    const std::string current = session::passOver([] { return session::GetFTPDirectory(); }, std::string());
+    const bool entered =
+        current.size() >= folder.size() && current.compare(current.size() - folder.size(), folder.size(), folder) == 0;
+    return entered ? listAndLeave() : nullptr;
+}
+
 }  // namespace
 
 // The blank page at an unticked upper level: always into the mirror, onto the server only
@@ -58,10 +85,10 @@ static void putBlankPage(frmCreate& form, SiteLevel level) {
     if (!WritePageFile(local, kBlankPage)) throw platform::RuntimeError(75, "Path/File access error");
     if (!form.chkMenu->isChecked() || state.previewMode) return;
     if (level == SiteLevel::Site) {
-        session::FTPUploadFile(local, state.remoteRoot + "/" + "index.htm");
+        session::FTPUploadFile(local, RemoteFolder(SiteLevel::Site) + "/index.htm");
         return;
     }
-    const std::string folder = state.remoteRoot + "/" + s(form.txtCourse) + "/";
+    const std::string folder = RemoteFolder(SiteLevel::Subject, s(form.txtCourse)) + "/";
     session::FTPUploadFile(local, folder + "index.htm");
     session::DeleteFTPFile(folder + "index.xml");
     session::DeleteFTPFile(folder + "index.xsl");
@@ -113,40 +140,15 @@ bool frmCreate::GenPage(const std::string& subject, const std::string& archive, 
         positionOnArchive(fields.txtCourse, fields.txtMainDir);
         BeginGeneratedPages(fields);
 
-        auto handleFolder = [&](int n, const std::string& folder) {
-            const auto listing = session::GetDirectoryListing("*");
-            AddGeneratedFolder(fields, n, folder, *listing);
-            session::SetFTPDirectory("..");
-        };
-        // A preview asks the server nothing: every folder gets its control and an empty
-        // column, so that the mirror's pages look as the site's will.
-        auto previewFolder = [&](int n, const std::string& folder) {
-            AddGeneratedFolder(fields, n, folder, ftpclient::cDirList{});
-        };
         if (!state.useCustomFolders) {
-            int n = 0;
-            for (const RangeMonth& m : MonthRange(startMonth, startYear, endMonth, endYear)) {
-                const std::string folder = state.monthNames[static_cast<std::size_t>(m.month)] + "_" + m.year;
-                ++n;
-                if (state.previewMode)
-                    previewFolder(n, folder);
-                else if (enterFolder(folder))
-                    handleFolder(n, folder);
-            }
+            std::vector<std::string> months;
+            for (const RangeMonth& m : MonthRange(startMonth, startYear, endMonth, endYear))
+                months.push_back(state.monthNames[static_cast<std::size_t>(m.month)] + "_" + m.year);
+            AddGeneratedFolders(fields, months, 1, listMonthFolder);
         } else {
-            for (int j = 1; j <= 12; ++j) {
-                const std::string& folder = state.customFolders[static_cast<std::size_t>(j)];
-                if (folder.empty()) continue;
-                if (state.previewMode) {
-                    previewFolder(j + 1, folder);
-                    continue;
-                }
-                enterFolder(folder);
-                const std::string current =
-                    session::passOver([] { return session::GetFTPDirectory(); }, std::string());
-                if (current.size() >= folder.size() && current.compare(current.size() - folder.size(), folder.size(), folder) == 0)
-                    handleFolder(j + 1, folder);
-            }
+            // Custom folder j is folder number j + 1; an unset one keeps its number free.
+            const std::vector<std::string> custom(state.customFolders.begin() + 1, state.customFolders.begin() + 13);
+            AddGeneratedFolders(fields, custom, 2, listCustomFolder);
         }
         EndGeneratedPages();
         archivectl::uploadLinkFiles(fields);
@@ -203,7 +205,7 @@ void frmCreate::uploadMainFiles() {
     bool goAhead = false;
     if (!state.previewMode)
         goAhead = session::passOver(
-            [&] { return session::SetFTPDirectory(state.remoteRoot + "/" + subject + "/" + archive); }, false);
+            [&] { return session::SetFTPDirectory(RemoteFolder(SiteLevel::Archive, subject, archive)); }, false);
 
     const bool archiveLevel = chkArch->isChecked();
     const bool subjectLevel = chkArchM->isChecked();
