@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 
 using archivectl::frmCreate;
@@ -31,11 +32,18 @@ using testsupport::fetch;
 
 namespace {
 
-// A port that nothing listens on now.
+// A port that nothing listens on now, below the ports the system hands out for port 0: the
+// demo is stopped and started again on the same ports, and the servers of tests running
+// alongside (which take port 0) must not land on one of them in between.
 int freePort() {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0)) return 0;
-    return probe.serverPort();
+    static std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<int> ports(20000, 32000);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QTcpServer probe;
+        const int port = ports(random);
+        if (probe.listen(QHostAddress::LocalHost, static_cast<quint16>(port))) return port;
+    }
+    return 0;
 }
 
 class DemoSiteTest : public archivectl::test::ProgramFolderTest {
