@@ -223,7 +223,7 @@ void writeArchiveIndex(const std::string& S, const std::string& A) {
     }
     if (previewing()) return;
     const bool entered = session::passOver(
-        [&] { return session::SetFTPDirectory(state.remoteRoot + "/" + S + "/" + A); }, false);
+        [&] { return session::SetFTPDirectory(RemoteFolder(SiteLevel::Archive, S, A)); }, false);
     if (entered) session::passOver([&] { session::FTPUploadFile(local, "index.htm"); });
 }
 

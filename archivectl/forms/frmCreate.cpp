@@ -14,6 +14,7 @@
 #include "ModuleState.h"
 #include "PageParts.h"
 #include "PageText.h"
+#include "TrailingBackslash.h"
 #include "PathMapper.h"
 #include "Pictures.h"
 #include "RegistryHelpers.h"
@@ -369,8 +370,8 @@ void frmCreate::formLoad() {
         state.programFolder = ftpclient::GetRegValueFolder(
             ftpclient::HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Vellumo.exe", "");
         if (state.programFolder.empty()) {
-            state.programFolder = platform::windowsPath(std::filesystem::current_path().string());
-            if (state.programFolder.empty() || state.programFolder.back() != '\\') state.programFolder += "\\";
+            state.programFolder =
+                controlcommon::withTrailingBackslash(platform::windowsPath(std::filesystem::current_path().string()));
         }
     });
 

@@ -13,6 +13,7 @@
 #include "RuntimeError.h"
 #include "Screen.h"
 #include "SettingsStore.h"
+#include "TrailingBackslash.h"
 #include "Twips.h"
 
 #include <QLabel>
@@ -30,11 +31,6 @@ using platform::ui::placeTwips;
 constexpr int kMinWidth = 5985;
 constexpr int kMinHeight = 3600;
 const char* const kNewDirCharacters = "abcdefghijklmnopqrstuvwxyz0123456789_-~() .'";
-
-std::string withBackslash(std::string path) {
-    if (path.empty() || path.back() != '\\') path += "\\";
-    return path;
-}
 
 std::string programDriveRoot() {
     const std::string drive = moduleState().programDrive.empty() ? "C" : moduleState().programDrive;
@@ -124,7 +120,7 @@ bool frmDir::forceMyDir(const std::string& path) {
 }
 
 void frmDir::cmdNewDir_Click() {
-    newDirPath = withBackslash(Dir1->path().toStdString());
+    newDirPath = controlcommon::withTrailingBackslash(Dir1->path().toStdString());
     platform::ui::Forms::get<frmNewDir>().showModal();
 }
 
@@ -132,7 +128,7 @@ void frmDir::cmdOK_Click() {
     // Remembered per stored subject; a site typed into the wizard has none.
     const std::string& subject = moduleState().currentSubject;
     if (!subject.empty() && moduleState().typedSite.empty())
-        WriteSetting(subject, "lldir", withBackslash(Dir1->path().toStdString()));
+        WriteSetting(subject, "lldir", controlcommon::withTrailingBackslash(Dir1->path().toStdString()));
     hide();
 }
 
@@ -189,7 +185,7 @@ bool frmNewDir::txtDirName_Validate() {
 // current folder is never changed.
 void frmNewDir::cmdOK_Click() {
     if (!txtDirName_Validate()) return;
-    frmDir::newDirPath = withBackslash(frmDir::newDirPath + txtDirName->text().toStdString());
+    frmDir::newDirPath = controlcommon::withTrailingBackslash(frmDir::newDirPath + txtDirName->text().toStdString());
     platform::FileSystemObject::CreateFolder(frmDir::newDirPath);
     try {
         if (platform::ui::Forms::isLoaded<frmDir>())

@@ -13,6 +13,7 @@
 #include "ModuleState.h"
 #include "RemoteTreeSupport.h"
 #include "SettingsStore.h"
+#include "SiteTree.h"
 
 #include "LockLabel.h"
 
@@ -520,7 +521,7 @@ void frmFunctions::showStep(std::int16_t step) {
             setVisibleControls({}, listRows);
             setVisibleControls({lsDir, lblDir}, {FrFTPInfo, FrSelect, imglock, lblSize});
             lblDir->setText("Archive:");
-            listServerFolders(moduleState().remoteRoot + "/" + moduleState().currentSubject, 3);
+            listServerFolders(RemoteFolder(SiteLevel::Subject, moduleState().currentSubject), 3);
             break;
         case 4:
             setCaption("Enter Website FTP Info");
@@ -576,8 +577,8 @@ void frmFunctions::loadLV(std::int16_t level) {
         switch (level) {
             case 1: folder = parentFolder(state.remoteRoot); break;
             case 2: folder = state.remoteRoot; break;
-            case 3: folder = state.remoteRoot + "/" + state.currentSubject; break;
-            default: folder = state.remoteRoot + "/" + state.currentSubject + "/" + state.currentArchive; break;
+            case 3: folder = RemoteFolder(SiteLevel::Subject, state.currentSubject); break;
+            default: folder = RemoteFolder(SiteLevel::Archive, state.currentSubject, state.currentArchive); break;
         }
         const std::shared_ptr<ftpclient::cFTP> ftp = session();
         if (folder.empty()) folder = "/";
@@ -886,7 +887,7 @@ bool frmFunctions::navigate() {
                     showStep(2);
                 } else {
                     state.currentSubject = state.courseName;
-                    session()->SetFTPDirectory(state.remoteRoot + "/" + state.currentSubject);
+                    session()->SetFTPDirectory(RemoteFolder(SiteLevel::Subject, state.currentSubject));
                     setCaption("Select Archives");
                     loadLV(3);
                     showStep(1);

@@ -6,6 +6,7 @@
 #include "PathProcedures.h"
 #include "SettingsReaders.h"
 #include "StoredLogin.h"
+#include "TrailingBackslash.h"
 #include "frmDir.h"
 #include "frmLogin.h"
 
@@ -26,11 +27,6 @@
 namespace filemanager {
 
 namespace {
-
-std::string withTrailingBackslash(std::string folder) {
-    if (folder.empty() || folder.back() != '\\') folder += "\\";
-    return folder;
-}
 
 // The login values the page gave the control. The getters refuse to show them at run time,
 // so they are read as the designer would read them.
@@ -117,7 +113,7 @@ void ButtonPrologue::LastLocalFolder() {
     ModuleState& state = moduleState();
     std::string folder = ReadIniValue(state.currentSubject, "lldir");
     if (folder.empty()) folder = state.programDrive + ":\\";
-    state.lastLocalDir = withTrailingBackslash(folder);
+    state.lastLocalDir = controlcommon::withTrailingBackslash(folder);
     if (text().empty()) setText(state.lastLocalDir);
     if (platform::trim(text()).empty()) {
         // Only blanks: the root of the program drive, where the local file browser moves too.
