@@ -87,7 +87,7 @@ std::string remoteTemporary(const std::string& remote) {
     return joinRemote(remoteParent(remote), platform::transferTemporaryName());
 }
 
-bool connectionLost() { return !session().ssh || ssh_is_connected(session().ssh) == 0; }
+bool connectionLost() { return !session().connected(); }
 
 // The bytes of an upload, readable again from the start.
 struct Source {
